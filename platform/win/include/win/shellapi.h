@@ -1,0 +1,11 @@
+// The desktop shell: opening files and folders.
+#pragma once
+
+#include "win/windows.h"
+
+// Opens the file or folder with the desktop's opener, started detached with an
+// argument list (never through a shell). The operation, parameters and
+// directory are not used; the result is greater than 32 when the opener was
+// started.
+HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters,
+                        LPCWSTR directory, int show_command);

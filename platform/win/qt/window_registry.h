@@ -1,0 +1,23 @@
+// The Qt side of window handles, shared by the two platform layers: a handle
+// names a live widget (or another process's X window) and the code that
+// receives its messages.
+#pragma once
+
+#include <functional>
+
+#include "win/windows.h"
+
+class QWidget;
+
+namespace korvo::win {
+
+// Receives the messages sent or posted to a window.
+using MessageHandler = std::function<LRESULT(UINT message, WPARAM wparam, LPARAM lparam)>;
+
+// Gives the widget a new handle. The handle dies with the widget. Messages
+// without a handler get DefWindowProcW.
+HWND RegisterWidget(QWidget* widget, MessageHandler handler);
+// The widget of a live handle of this process, or null.
+QWidget* WidgetFromHandle(HWND hwnd);
+
+}  // namespace korvo::win
