@@ -9,3 +9,9 @@
 // started.
 HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters,
                         LPCWSTR directory, int show_command);
+
+#include <string>
+
+// The user's downloads folder (the desktop's XDG setting), without a closing
+// '/'.
+std::wstring GetDownloadsFolderPath();

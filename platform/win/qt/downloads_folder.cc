@@ -1,0 +1,7 @@
+#include <QStandardPaths>
+
+#include "win/shellapi.h"
+
+std::wstring GetDownloadsFolderPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation).toStdWString();
+}

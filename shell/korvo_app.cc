@@ -1,0 +1,62 @@
+#include "shell/korvo_app.h"
+
+#include "browser_app/browser_app.h"
+#include "cef/cef_app.h"
+#include "shell/instance_marker.h"
+#include "shell/module_directory.h"
+
+CKorvoApp theApp;
+
+namespace {
+
+// The lock that lets one instance run per user. Held until the process ends.
+HANDLE g_instance_mutex = nullptr;
+
+BOOL FindMarkedWindow(HWND hwnd, LPARAM context) {
+  if (GetPropW(hwnd, kMarkerName) != MarkerValueHandle()) return TRUE;
+  *reinterpret_cast<HWND*>(context) = hwnd;
+  return FALSE;
+}
+
+// Shows the running instance's main window, if it has one yet.
+void BringRunningInstanceForward() {
+  HWND running = nullptr;
+  EnumWindows(FindMarkedWindow, reinterpret_cast<LPARAM>(&running));
+  if (!running) return;
+  ShowWindow(running, SW_SHOWNORMAL);
+  SetForegroundWindow(running);
+}
+
+}  // namespace
+
+int CKorvoApp::InitInstance() {
+  g_instance_mutex = CreateMutexW(nullptr, TRUE, L"Pelmar");
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    BringRunningInstanceForward();
+    return 0;
+  }
+
+  // Common controls, ActiveX hosting, the shell manager, the profile registry
+  // key and the restart manager exist only on Windows; nothing here needs them.
+
+  CefEnableHighDPISupport();
+  CefMainArgs main_args(m_argc, m_argv);
+  const int exit_code = CefExecuteProcess(main_args, nullptr, nullptr);
+  if (exit_code >= 0) return exit_code;
+
+  CefSettings settings;
+  settings.size = sizeof(settings);
+  settings.single_process = 1;
+  settings.no_sandbox = 0;
+  settings.windowless_rendering_enabled = 1;
+  settings.cache_path = ModuleDirectory() + L"Webkit";
+  settings.locale = "zh-cn";
+
+  CefRefPtr<BrowserApp> app(new BrowserApp);
+  CefInitialize(main_args, settings, app.get(), nullptr);
+  CefRunMessageLoop();
+  CefShutdown();
+  // The last reference: the destructor destroys the windows.
+  app = nullptr;
+  return 0;
+}

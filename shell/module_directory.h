@@ -1,0 +1,11 @@
+#pragma once
+
+#include "win/afxwin.h"
+
+// The folder of the running executable, ending in '/'. Every path of the
+// system is this folder followed by a relative name.
+CString ModuleDirectory();
+
+// The folder part of a path, ending in '/': "/opt/korvo/korvo" gives
+// "/opt/korvo/", "/korvo" gives "/", a bare name gives "".
+CString DirectoryOfPath(const CString& path);
