@@ -1,0 +1,155 @@
+// The built shell under Xvfb with a window manager: the main window, the
+// single instance and the ways the program ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "support/shell_process.h"
+#include "support/wait_until.h"
+#include "support/x_session.h"
+
+using korvo::test::RunEventsFor;
+using korvo::test::ShellFolder;
+using korvo::test::ShellProcess;
+using korvo::test::WaitUntil;
+using korvo::test::XSession;
+
+namespace {
+
+const char kPlainPage[] = "<html><body><h1>Korvo test page</h1></body></html>";
+
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(x_.IsRunning()) << "Xvfb with openbox did not start"; }
+
+  // The id of the visible main window, found by its title.
+  QString FindMainWindow() {
+    return x_.Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Merovan$"}, 30000)
+        .section('\n', 0, 0);
+  }
+  QString Property(const QString& window, const QString& name) {
+    return x_.Run("xprop", {"-id", window, name});
+  }
+
+  XSession x_;
+};
+
+}  // namespace
+
+// The window is titled Merovan, frameless, at the origin with the work area's
+// size, carries the marker 1999 and an icon.
+TEST_F(MainWindowTest, ShowsTheBorderlessMainWindowOverTheWorkArea) {
+  ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+  ShellProcess shell(folder, x_.display());
+  const QString window = FindMainWindow();
+  ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
+
+  const QString geometry = x_.Run("xwininfo", {"-id", window});
+  EXPECT_TRUE(geometry.contains("Absolute upper-left X:  0")) << geometry.toStdString();
+  EXPECT_TRUE(geometry.contains("Absolute upper-left Y:  0")) << geometry.toStdString();
+  EXPECT_TRUE(geometry.contains("Width: 1280")) << geometry.toStdString();
+  EXPECT_TRUE(geometry.contains("Height: 800")) << geometry.toStdString();
+  // Motif hints: decorations flag set, no decorations.
+  EXPECT_TRUE(Property(window, "_MOTIF_WM_HINTS").contains("0x2, 0x0, 0x0"));
+  EXPECT_TRUE(Property(window, "Korvo").endsWith("= 1999")) << Property(window, "Korvo").toStdString();
+  EXPECT_TRUE(Property(window, "_NET_WM_ICON").contains("Icon"));
+  EXPECT_TRUE(shell.IsRunning());
+}
+
+// A second start restores and activates the first instance's window and ends
+// with 0; the first goes on.
+TEST_F(MainWindowTest, SecondStartBringsTheFirstForwardAndExitsZero) {
+  ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+  ShellProcess first(folder, x_.display());
+  const QString window = FindMainWindow();
+  ASSERT_FALSE(window.isEmpty());
+  x_.Run("xdotool", {"windowminimize", "--sync", window});
+  ASSERT_TRUE(Property(window, "WM_STATE").contains("Iconic"));
+
+  ShellProcess second(folder, x_.display());
+  ASSERT_TRUE(second.WaitForExit());
+  EXPECT_EQ(second.ExitCode(), 0);
+  EXPECT_TRUE(WaitUntil([&] { return Property(window, "WM_STATE").contains("Normal"); }));
+  EXPECT_TRUE(WaitUntil([&] { return x_.Run("xdotool", {"getactivewindow"}) == window; }));
+  EXPECT_TRUE(first.IsRunning());
+}
+
+// Alt+F4 on the main window ends the process at once with status 0.
+TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProcessWithZero) {
+  ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+  ShellProcess shell(folder, x_.display());
+  const QString window = FindMainWindow();
+  ASSERT_FALSE(window.isEmpty());
+  x_.Run("xdotool", {"windowactivate", "--sync", window});
+  x_.Run("xdotool", {"key", "alt+F4"});
+  ASSERT_TRUE(shell.WaitForExit());
+  EXPECT_TRUE(shell.ExitedNormally());
+  EXPECT_EQ(shell.ExitCode(), 0);
+}
+
+// window.open in the main browser opens no window and writes the START line.
+TEST_F(MainWindowTest, NewWindowRequestsOpenNothing) {
+  ShellFolder folder(KORVO_EXECUTABLE,
+                     "<html><body><script>window.open('about:blank');</script></body></html>");
+  ShellProcess shell(folder, x_.display());
+  ASSERT_FALSE(FindMainWindow().isEmpty());
+  ASSERT_TRUE(WaitUntil([&] { return shell.Output().contains("str   =   OnBeforePopup START\n "); }))
+      << shell.Output().toStdString();
+  RunEventsFor(std::chrono::milliseconds(1500));
+  const QString windows = x_.Run(
+      "xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell.pid())});
+  EXPECT_EQ(windows.split('\n', Qt::SkipEmptyParts).size(), 1) << windows.toStdString();
+}
+
+// A folder without the start page still starts; the failed load shows the
+// error page (one load end) and nothing hangs.
+TEST_F(MainWindowTest, StartsWithoutAStartPage) {
+  ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+  QFile::remove(folder.path() + "/webapp/index.html");
+  ShellProcess shell(folder, x_.display());
+  ASSERT_FALSE(FindMainWindow().isEmpty());
+  EXPECT_TRUE(WaitUntil([&] { return shell.Output().contains("OnBeforePopup END"); }));
+  EXPECT_TRUE(shell.IsRunning());
+}
+
+// The lock of a killed instance does not block the next start.
+TEST_F(MainWindowTest, StartsAfterAnInstanceWasKilled) {
+  ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+  {
+    ShellProcess killed(folder, x_.display());
+    ASSERT_FALSE(FindMainWindow().isEmpty());
+    ::kill(static_cast<pid_t>(killed.pid()), SIGKILL);
+    ASSERT_TRUE(killed.WaitForExit());
+  }
+  ASSERT_TRUE(WaitUntil([&] { return x_.Run("xdotool", {"search", "--name", "^Merovan$"}).isEmpty(); }));
+  ShellProcess next(folder, x_.display());
+  EXPECT_FALSE(FindMainWindow().isEmpty());
+  EXPECT_TRUE(next.IsRunning());
+}
+
+// A switch on the shell's own command line reaches the engine: DevTools lists
+// the start page.
+TEST_F(MainWindowTest, RemoteDebuggingPortFromTheCommandLineServesDevTools) {
+  ShellFolder folder(KORVO_EXECUTABLE, "<html><head><title>devtools-probe</title></head></html>");
+  const QString port = QString::number(20000 + QCoreApplication::applicationPid() % 20000);
+  ShellProcess shell(folder, x_.display(), {"--remote-debugging-port=" + port});
+  ASSERT_FALSE(FindMainWindow().isEmpty());
+  QString pages;
+  EXPECT_TRUE(WaitUntil([&] {
+    pages = x_.Run("curl", {"-s", "http://127.0.0.1:" + port + "/json"});
+    return pages.contains("webapp/index.html");
+  })) << pages.toStdString();
+}
+
+// Without any display the shell says so on one line and exits non-zero.
+TEST(NoDisplayTest, ReportsOneLineAndFails) {
+  ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+  ShellProcess shell(folder, QString());
+  ASSERT_TRUE(shell.WaitForExit());
+  EXPECT_TRUE(shell.ExitedNormally());
+  EXPECT_NE(shell.ExitCode(), 0);
+  EXPECT_EQ(shell.Errors().trimmed().count('\n'), 0) << shell.Errors().toStdString();
+  EXPECT_FALSE(shell.Errors().trimmed().isEmpty());
+}

@@ -1,0 +1,55 @@
+#include "support/shell_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+
+namespace korvo::test {
+
+ShellFolder::ShellFolder(const QString& executable, const QString& start_page_html) {
+  QFile::copy(executable, this->executable());
+  QDir(path()).mkpath("webapp");
+  QDir(path()).mkpath("run");
+  QFile::setPermissions(runtime_dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  WriteFile("webapp/index.html", start_page_html.toUtf8());
+}
+
+void ShellFolder::WriteFile(const QString& relative_path, const QByteArray& content) const {
+  QFile file(path() + "/" + relative_path);
+  if (file.open(QIODevice::WriteOnly)) file.write(content);
+}
+
+ShellProcess::ShellProcess(const ShellFolder& folder, const QString& display,
+                           const QStringList& arguments) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("QT_QPA_PLATFORM");
+  environment.insert("DISPLAY", display);
+  environment.insert("XDG_RUNTIME_DIR", folder.runtime_dir());
+  if (display.isEmpty()) environment.remove("DISPLAY");
+  process_.setProcessEnvironment(environment);
+  process_.setProcessChannelMode(QProcess::SeparateChannels);
+  process_.start(folder.executable(), arguments);
+  process_.waitForStarted(10000);
+}
+
+ShellProcess::~ShellProcess() {
+  if (process_.state() == QProcess::NotRunning) return;
+  process_.kill();
+  process_.waitForFinished(10000);
+}
+
+bool ShellProcess::WaitForExit(int timeout_ms) {
+  return process_.state() == QProcess::NotRunning || process_.waitForFinished(timeout_ms);
+}
+
+QString ShellProcess::Output() {
+  output_ += process_.readAllStandardOutput();
+  return QString::fromUtf8(output_);
+}
+
+QString ShellProcess::Errors() {
+  errors_ += process_.readAllStandardError();
+  return QString::fromUtf8(errors_);
+}
+
+}  // namespace korvo::test
