@@ -7,7 +7,9 @@
 
 class CefBrowserHost;
 class CefClient;
-class CefRequestContext;
+
+// Browsers share the one profile of the runtime; no other context exists.
+class CefRequestContext : public virtual CefBase {};
 
 class CefBrowser : public virtual CefBase {
  public:

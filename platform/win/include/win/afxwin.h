@@ -113,6 +113,9 @@ class CWnd {
   CMenu* GetSystemMenu(BOOL revert) const;
   LRESULT SendMessage(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
   virtual BOOL DestroyWindow();
+  // Disconnects this object from its window and returns the window, which
+  // from then on gets only the default handling.
+  HWND Detach();
 
   // Delivers one message to this window: the message map first, then the
   // default handling. Called by the window system.

@@ -1,0 +1,183 @@
+// Pages calling cef.korvo on the real engine: the popup window, the close
+// notification, and calls with wrong values.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QEventLoop>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include "client/main_client_handler.h"
+#include "shell/module_directory.h"
+#include "support/in_process_shell.h"
+#include "support/wait_until.h"
+#include "win/qt/window_registry.h"
+
+using namespace korvo::test;
+
+namespace {
+
+QString PopupPageUrl() {
+  return QUrl::fromLocalFile(QString::fromStdWString(ModuleDirectory()) + "webapp/popup.html")
+      .toString();
+}
+
+class BridgeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartShellInProcess());
+    // Record the close notifications the main page receives.
+    Evaluate(main_browser(),
+             "window.events = []; window.OnCloseEvent = (c, t) => events.push([c, t]); 1");
+  }
+
+  HWND main_browser() { return g_mainClientHandler->GetBrowserWindow(); }
+
+  QVariant Main(const QString& script) { return Evaluate(main_browser(), script); }
+
+  // The visible top-level window with this title, or null.
+  static QWidget* WindowTitled(const QString& title) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->isVisible() && widget->windowTitle() == title) return widget;
+    return nullptr;
+  }
+
+  static QWebEngineView* ViewIn(QWidget* window) {
+    return window ? window->findChild<QWebEngineView*>() : nullptr;
+  }
+
+  // Opens the popup on the sample popup page and waits for its page.
+  QWidget* OpenPopup(const QString& title) {
+    Main(QString("cef.korvo.PopWindow(800, 600, '%1', '%2'); 1").arg(PopupPageUrl(), title));
+    QWidget* popup = nullptr;
+    WaitUntil([&] {
+      popup = WindowTitled(title);
+      QWebEngineView* view = ViewIn(popup);
+      return view && view->url().toString() == PopupPageUrl() && !view->page()->isLoading();
+    });
+    return popup;
+  }
+
+  QVariant InPopup(QWidget* popup, const QString& script) {
+    QWebEngineView* view = ViewIn(popup);
+    if (!view) return QVariant();
+    auto result = std::make_shared<std::pair<bool, QVariant>>();
+    view->page()->runJavaScript(script, [result](const QVariant& v) { *result = {true, v}; });
+    WaitUntil([&] { return result->first; });
+    return result->second;
+  }
+};
+
+}  // namespace
+
+// PopWindow opens a window of that outer size and title, owned by the main
+// window, with its own browser on the address.
+TEST_F(BridgeTest, PopWindowOpensThePopup) {
+  QWidget* popup = OpenPopup("Title");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->frameGeometry().size(), QSize(800, 600));
+  EXPECT_EQ(popup->parentWidget(), korvo::win::WidgetFromHandle(GetParent(main_browser())));
+  EXPECT_EQ(ViewIn(popup)->url().toString(), PopupPageUrl());
+}
+
+// Close from the popup's page closes its browser and hands the main page the
+// integer and the text exactly.
+TEST_F(BridgeTest, CloseFromThePopupNotifiesTheMainPageExactly) {
+  QWidget* popup = OpenPopup("Closing");
+  ASSERT_NE(popup, nullptr);
+  const QString text = "it's \\ \" \n \r \u2028 \u2029 </script> \u4e2d";
+  InPopup(popup, "window.sent = " + QString::fromUtf8(QJsonDocument::fromVariant(QVariantList{text})
+                                                          .toJson(QJsonDocument::Compact)) +
+                     "[0]; cef.korvo.Close(7, sent); 1");
+  ASSERT_TRUE(WaitForScript(main_browser(), "events.length === 1"));
+  EXPECT_EQ(Main("events[0][0]").toInt(), 7);
+  EXPECT_EQ(Main("events[0][1]").toString(), text);
+  EXPECT_TRUE(WaitUntil([&] { return ViewIn(popup) == nullptr; }));
+  EXPECT_TRUE(Main("1").toBool());  // the main page goes on
+}
+
+// The user's close hides the popup, tells the main page (0, '') and closes
+// the popup's browser.
+TEST_F(BridgeTest, ClosingThePopupWindowNotifiesZero) {
+  QWidget* popup = OpenPopup("UserClose");
+  ASSERT_NE(popup, nullptr);
+  popup->close();
+  ASSERT_TRUE(WaitForScript(main_browser(), "events.length === 1"));
+  EXPECT_EQ(Main("JSON.stringify(events)").toString(), "[[0,\"\"]]");
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_TRUE(WaitUntil([&] { return ViewIn(popup) == nullptr; }));
+}
+
+// Values of the wrong types open nothing; Close still notifies, with the
+// integer only when there is one.
+TEST_F(BridgeTest, WrongValuesOpenNothing) {
+  Main("cef.korvo.PopWindow(800.5, 600, 'a', 'Bad');"
+       "cef.korvo.PopWindow('800', 600, 'a', 'Bad');"
+       "cef.korvo.PopWindow(800, 600, 'a');"
+       "cef.korvo.PopWindow(2147483648, 600, 'a', 'Bad');"
+       "cef.korvo.PopWindow(NaN, 600, 'a', 'Bad');"
+       "cef.korvo.PopWindow(-0, 600, 'a', 'Bad');"
+       "cef.korvo.Close(1);"
+       "cef.korvo.Close('7', 'x');"
+       "cef.korvo.Close(7.0, 'seven');"
+       "cef.korvo.Close({}, []);"
+       "cef.korvo.Close(-5, 'end'); 1");
+  ASSERT_TRUE(WaitForScript(main_browser(), "events.length === 5"));
+  EXPECT_EQ(Main("JSON.stringify(events)").toString(),
+            "[[1,\"\"],[0,\"x\"],[7,\"seven\"],[0,\"\"],[-5,\"end\"]]");
+  EXPECT_EQ(WindowTitled("Bad"), nullptr);
+  EXPECT_EQ(WindowTitled(""), nullptr);
+}
+
+// Redefining globals after load does not break the bridge.
+TEST_F(BridgeTest, PageCannotBreakTheBridge) {
+  Main("JSON.parse = null; Array.prototype.push = null; Object.defineProperty = null;"
+       "Function.prototype.apply = null; Function.prototype.call = null; 1");
+  Main("cef.korvo.Close(3, 'still'); 1");
+  EXPECT_TRUE(WaitForScript(main_browser(), "events.length === 1 && events[0][1] === 'still'"));
+}
+
+// A thousand random calls leave the shell running and notify once per Close.
+TEST_F(BridgeTest, RandomValuesNeverCrash) {
+  Main(R"JS(
+    window.expected = 0;
+    const big = 'x'.repeat(1 << 20);
+    const pool = [undefined, null, true, 0, -0, 1, -1, 2147483647, -2147483648, 2147483648,
+                  0.5, NaN, Infinity, -Infinity, '', 'a', big, '\ud800', {}, [], [1, 2],
+                  function () {}];
+    let seed = 7;
+    const pick = () => pool[(seed = (seed * 1103515245 + 12345) % 2147483648) % pool.length];
+    for (let i = 0; i < 1000; ++i) {
+      const a = pick(), b = pick(), c = pick(), d = pick();
+      if (i % 2) { cef.korvo.Close(a, b); ++expected; }
+      else if (!(Number.isInteger(a) && Number.isInteger(b) && typeof c === 'string' &&
+                 typeof d === 'string')) { cef.korvo.PopWindow(a, b, c, d); }
+    }
+    1)JS");
+  EXPECT_TRUE(WaitForScript(main_browser(), "events.length === expected"));
+  EXPECT_EQ(Main("events.length").toInt(), 500);
+}
+
+// BackIndex from the popup reloads the start page in the main browser.
+TEST_F(BridgeTest, BackIndexFromThePopupReloadsTheMainPage) {
+  QWidget* popup = OpenPopup("Back");
+  ASSERT_NE(popup, nullptr);
+  Main("window.marker = 1; 1");
+  InPopup(popup, "cef.korvo.BackIndex(); 1");
+  EXPECT_TRUE(WaitForScript(main_browser(),
+                            "window.marker === undefined && document.readyState === 'complete'"));
+  EXPECT_TRUE(Main("location.href").toString().endsWith("webapp/index.html"));
+}
+
+// CloseWindow from the popup ends the run through the main browser's close.
+TEST_F(BridgeTest, CloseWindowFromThePopupEndsTheRun) {
+  QWidget* popup = OpenPopup("End");
+  ASSERT_NE(popup, nullptr);
+  QEventLoop loop;
+  QTimer::singleShot(0, &loop, [&] { InPopup(popup, "cef.korvo.CloseWindow(); 1"); });
+  QTimer::singleShot(20000, &loop, [&loop] { loop.exit(1); });
+  EXPECT_EQ(loop.exec(), 0);
+}

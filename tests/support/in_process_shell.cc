@@ -1,0 +1,57 @@
+#include "support/in_process_shell.h"
+
+#include <memory>
+
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "browser_app/browser_app.h"
+#include "cef/cef_app.h"
+#include "client/main_client_handler.h"
+#include "support/wait_until.h"
+#include "win/qt/window_registry.h"
+
+namespace korvo::test {
+
+bool StartShellInProcess() {
+  static char program[] = "korvo_integration_tests";
+  static char* argv[] = {program, nullptr};
+  static QTemporaryDir cache;
+  static CefRefPtr<BrowserApp> app(new BrowserApp);
+
+  CefMainArgs main_args(1, argv);
+  CefSettings settings;
+  settings.size = sizeof(settings);
+  settings.single_process = 1;
+  settings.cache_path = cache.path().toStdString();
+  settings.locale = "zh-cn";
+  CefInitialize(main_args, settings, app.get(), nullptr);
+  return WaitUntil([] {
+           return g_mainClientHandler && g_mainClientHandler->GetBrowserWindow();
+         }) &&
+         WaitForScript(g_mainClientHandler->GetBrowserWindow(),
+                       "document.readyState === 'complete' && typeof cef === 'object'");
+}
+
+QWebEngineView* ViewOf(HWND browser_window) {
+  return qobject_cast<QWebEngineView*>(korvo::win::WidgetFromHandle(browser_window));
+}
+
+QVariant Evaluate(HWND browser_window, const QString& script) {
+  QWebEngineView* view = ViewOf(browser_window);
+  if (!view) return QVariant();
+  // Shared with the callback, which may come after a timed-out wait.
+  auto result = std::make_shared<std::pair<bool, QVariant>>();
+  view->page()->runJavaScript(script, [result](const QVariant& value) {
+    *result = {true, value};
+  });
+  WaitUntil([&] { return result->first; });
+  return result->second;
+}
+
+bool WaitForScript(HWND browser_window, const QString& condition) {
+  return WaitUntil([&] { return Evaluate(browser_window, condition).toBool(); });
+}
+
+}  // namespace korvo::test

@@ -1,0 +1,28 @@
+// The whole system in the test process: the application object, the real
+// engine (offscreen) and the main browser on the start page beside the test
+// executable.
+#pragma once
+
+#include <QVariant>
+#include <QString>
+
+#include "win/windows.h"
+
+class QWebEngineView;
+
+namespace korvo::test {
+
+// Initialises the engine with the one BrowserApp, as the program does, and
+// waits until the start page has loaded. Once per process.
+bool StartShellInProcess();
+
+// The view behind a browser window handle.
+QWebEngineView* ViewOf(HWND browser_window);
+
+// Runs a script in the view's page and waits for its result.
+QVariant Evaluate(HWND browser_window, const QString& script);
+
+// Waits until the script yields true in the view's page.
+bool WaitForScript(HWND browser_window, const QString& condition);
+
+}  // namespace korvo::test
