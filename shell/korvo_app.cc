@@ -5,8 +5,6 @@
 #include "shell/instance_marker.h"
 #include "shell/module_directory.h"
 
-CKorvoApp theApp;
-
 namespace {
 
 // The lock that lets one instance run per user. Held until the process ends.

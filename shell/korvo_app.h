@@ -12,5 +12,3 @@ class CKorvoApp : public CWinApp {
   // second start).
   int InitInstance() override;
 };
-
-extern CKorvoApp theApp;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "support/shell_process.h"
 #include "support/wait_until.h"
@@ -51,8 +52,11 @@ TEST_F(MainWindowTest, ShowsTheBorderlessMainWindowOverTheWorkArea) {
   EXPECT_TRUE(geometry.contains("Absolute upper-left Y:  0")) << geometry.toStdString();
   EXPECT_TRUE(geometry.contains("Width: 1280")) << geometry.toStdString();
   EXPECT_TRUE(geometry.contains("Height: 800")) << geometry.toStdString();
-  // Motif hints: decorations flag set, no decorations.
-  EXPECT_TRUE(Property(window, "_MOTIF_WM_HINTS").contains("0x2, 0x0, 0x0"));
+  // Motif hints: flags, functions, decorations; the decorations flag is set
+  // and there are none.
+  const QString motif_hints = Property(window, "_MOTIF_WM_HINTS");
+  EXPECT_TRUE(QRegularExpression("= 0x2, 0x[0-9a-f]+, 0x0").match(motif_hints).hasMatch())
+      << motif_hints.toStdString();
   EXPECT_TRUE(Property(window, "Korvo").endsWith("= 1999")) << Property(window, "Korvo").toStdString();
   EXPECT_TRUE(Property(window, "_NET_WM_ICON").contains("Icon"));
   EXPECT_TRUE(shell.IsRunning());

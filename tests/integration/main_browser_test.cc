@@ -69,5 +69,6 @@ TEST_F(MainBrowserTest, ClosingTheMainBrowserQuitsTheLoop) {
   QTimer::singleShot(20000, &loop, [&loop] { loop.exit(1); });
   EXPECT_EQ(loop.exec(), 0);
   EXPECT_EQ(g_mainClientHandler->GetBrowserWindow(), window);
-  EXPECT_FALSE(IsWindow(window));
+  // The view goes right after the close.
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(window); }));
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -9,17 +11,41 @@
 #include "browser_app/browser_app.h"
 #include "cef/cef_app.h"
 #include "client/main_client_handler.h"
+#include "shell/korvo_app.h"
 #include "support/wait_until.h"
 #include "win/qt/window_registry.h"
 
 namespace korvo::test {
 
+namespace {
+
+// The application object the windows load their resources through; its
+// InitInstance is not run here.
+CKorvoApp application;
+
+// Ends the run as the program does after its loop: the engine first, then
+// the application object, which destroys the windows.
+class ShellEnvironment : public testing::Environment {
+ public:
+  explicit ShellEnvironment(CefRefPtr<BrowserApp> app) : app_(app) {}
+  void TearDown() override {
+    CefShutdown();
+    app_ = nullptr;
+  }
+
+ private:
+  CefRefPtr<BrowserApp> app_;
+};
+
+}  // namespace
+
 bool StartShellInProcess() {
   static char program[] = "korvo_integration_tests";
   static char* argv[] = {program, nullptr};
   static QTemporaryDir cache;
-  static CefRefPtr<BrowserApp> app(new BrowserApp);
 
+  CefRefPtr<BrowserApp> app(new BrowserApp);
+  testing::AddGlobalTestEnvironment(new ShellEnvironment(app));
   CefMainArgs main_args(1, argv);
   CefSettings settings;
   settings.size = sizeof(settings);

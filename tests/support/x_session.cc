@@ -1,5 +1,6 @@
 #include "support/x_session.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcessEnvironment>
 

@@ -1,0 +1,99 @@
+// Handles of live windows: numbering, lookup, and the end of a handle when its
+// widget goes away.
+#include <QCoreApplication>
+#include <unordered_map>
+
+#include "win/qt/window_events.h"
+#include "win/qt/window_table.h"
+
+namespace korvo::win {
+namespace {
+
+// Every window of the run, by handle. Only used on the UI thread.
+std::unordered_map<HWND, WindowRecord>& Records() {
+  static std::unordered_map<HWND, WindowRecord> records;
+  return records;
+}
+
+// Handles count up and are never given twice in a run.
+HWND NewHandle() {
+  static std::uintptr_t last_handle = 0x10000;
+  last_handle += 4;
+  return reinterpret_cast<HWND>(last_handle);
+}
+
+DWORD InitialStyle(const QWidget* widget) {
+  if (!widget->isWindow()) return WS_CHILD;
+  const bool frameless = widget->windowFlags().testFlag(Qt::FramelessWindowHint);
+  return frameless ? WS_POPUP : WS_POPUP | WS_CAPTION | WS_SYSMENU;
+}
+
+}  // namespace
+
+HWND RegisterWidget(QWidget* widget, MessageHandler handler) {
+  const HWND hwnd = NewHandle();
+  Records()[hwnd] = WindowRecord{widget, 0, std::move(handler), InitialStyle(widget), {}};
+  QObject::connect(widget, &QObject::destroyed, QCoreApplication::instance(),
+                   [hwnd] { Records().erase(hwnd); });
+  WatchWindowEvents(widget, hwnd);
+  return hwnd;
+}
+
+QWidget* WidgetFromHandle(HWND hwnd) {
+  const WindowRecord* record = FindWindowRecord(hwnd);
+  return record ? record->widget.data() : nullptr;
+}
+
+WindowRecord* FindWindowRecord(HWND hwnd) {
+  auto found = Records().find(hwnd);
+  if (found == Records().end()) return nullptr;
+  // A widget already on its way out (deleted, not yet erased) is dead.
+  if (!found->second.foreign_x_window && !found->second.widget) return nullptr;
+  return &found->second;
+}
+
+HWND HandleOfWidget(const QWidget* widget) {
+  if (!widget) return nullptr;
+  for (const auto& [hwnd, record] : Records()) {
+    if (record.widget == widget) return hwnd;
+  }
+  return nullptr;
+}
+
+HWND HandleOfWidgetOrAncestor(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget()) {
+    if (HWND hwnd = HandleOfWidget(widget)) return hwnd;
+  }
+  return nullptr;
+}
+
+HWND HandleOfNativeWindow(std::uint32_t x_window) {
+  for (const auto& [hwnd, record] : Records()) {
+    const QWidget* widget = record.widget;
+    if (record.foreign_x_window == x_window) return hwnd;
+    if (widget && widget->isWindow() && widget->testAttribute(Qt::WA_WState_Created) &&
+        widget->internalWinId() == x_window) {
+      return hwnd;
+    }
+  }
+  const HWND hwnd = NewHandle();
+  Records()[hwnd] = WindowRecord{nullptr, x_window, nullptr, WS_POPUP, {}};
+  return hwnd;
+}
+
+void SetMessageHandler(HWND hwnd, MessageHandler handler) {
+  if (WindowRecord* record = FindWindowRecord(hwnd)) record->handler = std::move(handler);
+}
+
+void ForgetWindow(HWND hwnd) {
+  WindowRecord* record = FindWindowRecord(hwnd);
+  if (!record) return;
+  QWidget* widget = record->widget;
+  Records().erase(hwnd);
+  if (!widget) return;
+  for (QWidget* inner : widget->findChildren<QWidget*>()) {
+    if (HWND inner_hwnd = HandleOfWidget(inner)) Records().erase(inner_hwnd);
+  }
+}
+
+}  // namespace korvo::win

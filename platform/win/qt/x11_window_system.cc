@@ -1,0 +1,141 @@
+#include "win/qt/x11_window_system.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace korvo::win::x11 {
+namespace {
+
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t RootWindow(xcb_connection_t* connection) {
+  return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// Atoms by name, made once per run.
+xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
+  static std::map<std::string, xcb_atom_t> atoms;
+  if (auto found = atoms.find(name); found != atoms.end()) return found->second;
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+      xcb_intern_atom_reply(connection,
+                            xcb_intern_atom(connection, 0, uint16_t(name.size()), name.c_str()),
+                            nullptr),
+      &std::free);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  if (atom != XCB_ATOM_NONE) atoms[name] = atom;
+  return atom;
+}
+
+// The 32-bit values of a window property of the given type; empty when it is
+// not there.
+std::vector<std::uint32_t> ReadValues(xcb_connection_t* connection, xcb_window_t window,
+                                      xcb_atom_t property, xcb_atom_t type) {
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(
+          connection, xcb_get_property(connection, 0, window, property, type, 0, 1 << 16),
+          nullptr),
+      &std::free);
+  if (!reply || reply->type != type || reply->format != 32) return {};
+  const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+// The window manager's list of client windows, bottom first, or nothing when
+// no window manager publishes one.
+std::vector<XWindow> WindowManagerClientList(xcb_connection_t* connection) {
+  const xcb_window_t root = RootWindow(connection);
+  auto windows = ReadValues(connection, root, Atom(connection, "_NET_CLIENT_LIST_STACKING"),
+                            XCB_ATOM_WINDOW);
+  if (windows.empty()) {
+    windows = ReadValues(connection, root, Atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+  }
+  return windows;
+}
+
+// Without a window manager the root's children are the clients, bottom first.
+std::vector<XWindow> RootChildren(xcb_connection_t* connection) {
+  std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> reply(
+      xcb_query_tree_reply(connection, xcb_query_tree(connection, RootWindow(connection)),
+                           nullptr),
+      &std::free);
+  if (!reply) return {};
+  const xcb_window_t* children = xcb_query_tree_children(reply.get());
+  return {children, children + xcb_query_tree_children_length(reply.get())};
+}
+
+}  // namespace
+
+bool Available() { return Connection() != nullptr; }
+
+bool WindowExists(XWindow window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return false;
+  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
+      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window),
+                                      nullptr),
+      &std::free);
+  return reply != nullptr;
+}
+
+void SetCardinalProperty(XWindow window, const std::string& name, std::uint32_t value) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom(connection, name),
+                      XCB_ATOM_CARDINAL, 32, 1, &value);
+  xcb_flush(connection);
+}
+
+std::optional<std::uint32_t> ReadCardinalProperty(XWindow window, const std::string& name) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return std::nullopt;
+  const auto values = ReadValues(connection, window, Atom(connection, name), XCB_ATOM_CARDINAL);
+  if (values.empty()) return std::nullopt;
+  return values.front();
+}
+
+void DeleteProperty(XWindow window, const std::string& name) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  xcb_delete_property(connection, window, Atom(connection, name));
+  xcb_flush(connection);
+}
+
+std::vector<XWindow> TopLevelClientWindows() {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return {};
+  std::vector<XWindow> windows = WindowManagerClientList(connection);
+  if (windows.empty()) windows = RootChildren(connection);
+  std::reverse(windows.begin(), windows.end());
+  return windows;
+}
+
+void ActivateWindow(XWindow window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  xcb_map_window(connection, window);
+  const uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  // Source 2 (a pager) asks the window manager to obey without focus-stealing
+  // checks, as a user's choice in a task bar would.
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = Atom(connection, "_NET_ACTIVE_WINDOW");
+  message.data.data32[0] = 2;
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(connection, 0, RootWindow(connection),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+}
+
+}  // namespace korvo::win::x11

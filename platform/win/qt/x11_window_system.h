@@ -1,0 +1,29 @@
+// The X server as other processes see it: properties, the list of top-level
+// client windows, activation. Everything here does nothing without the xcb
+// platform.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvo::win::x11 {
+
+using XWindow = std::uint32_t;
+
+// Whether the application runs on the xcb platform.
+bool Available();
+bool WindowExists(XWindow window);
+// 32-bit CARDINAL properties named after the property.
+void SetCardinalProperty(XWindow window, const std::string& name, std::uint32_t value);
+std::optional<std::uint32_t> ReadCardinalProperty(XWindow window, const std::string& name);
+void DeleteProperty(XWindow window, const std::string& name);
+// The top-level client windows (never the window manager's frames), topmost
+// first.
+std::vector<XWindow> TopLevelClientWindows();
+// Maps, raises and activates the window (through the window manager where
+// one runs).
+void ActivateWindow(XWindow window);
+
+}  // namespace korvo::win::x11

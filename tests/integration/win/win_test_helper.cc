@@ -1,0 +1,111 @@
+// The other process of the window-system tests. Its first argument names what
+// it does; it reports on standard output, one line a fact.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWidget>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "win/afxwin.h"
+#include "win/qt/window_registry.h"
+
+namespace {
+
+constexpr UINT kMainTemplate = 102;
+constexpr UINT kPopupTemplate = 129;
+
+unsigned long NativeWindow(HWND hwnd) {
+  return static_cast<unsigned long>(korvo::win::WidgetFromHandle(hwnd)->winId());
+}
+
+void Report(const std::string& line) {
+  std::cout << line << std::endl;
+}
+
+BOOL FindMarker(HWND hwnd, LPARAM found) {
+  if (reinterpret_cast<std::uintptr_t>(GetPropW(hwnd, L"Korvo")) != 1999) return TRUE;
+  *reinterpret_cast<HWND*>(found) = hwnd;
+  return FALSE;
+}
+
+class HelperApp : public CWinApp {
+ public:
+  int InitInstance() override {
+    const std::string command = m_argv[1];
+    if (command == "platform") {
+      Report(QGuiApplication::platformName().toStdString());
+      return 5;
+    }
+    if (command == "marker") return ShowMarkedWindow(std::stoul(m_argv[2]));
+    if (command == "find-marker") return FindMarkedWindow();
+    if (command == "popup") return ShowPopup(std::stoi(m_argv[2]), std::stoi(m_argv[3]));
+    return 2;
+  }
+
+ private:
+  // A marked main window and, in front of it, a second window.
+  int ShowMarkedWindow(unsigned long value) {
+    CDialog main_window(kMainTemplate);
+    main_window.Create(kMainTemplate);
+    main_window.SetWindowPos(nullptr, 0, 0, 400, 300, SWP_NOZORDER);
+    SetPropW(main_window.m_hWnd, L"Korvo", reinterpret_cast<HANDLE>(std::uintptr_t(value)));
+    CDialog other(kPopupTemplate);
+    other.Create(kPopupTemplate);
+    other.ShowWindow(SW_SHOW);
+    Report("windows " + std::to_string(NativeWindow(main_window.m_hWnd)) + " " +
+           std::to_string(NativeWindow(other.m_hWnd)));
+    return QApplication::exec();
+  }
+
+  int FindMarkedWindow() {
+    HWND found = nullptr;
+    EnumWindows(&FindMarker, reinterpret_cast<LPARAM>(&found));
+    if (!found) {
+      Report("none");
+      return 0;
+    }
+    ShowWindow(found, SW_SHOWNORMAL);
+    SetForegroundWindow(found);
+    Report("found");
+    return 0;
+  }
+
+  // A captioned popup owned by a frameless main window, given an outer size.
+  int ShowPopup(int width, int height) {
+    CDialog main_window(kMainTemplate);
+    main_window.Create(kMainTemplate);
+    CDialog popup(kPopupTemplate, &main_window);
+    popup.Create(kPopupTemplate, &main_window);
+    popup.SetWindowPos(&CWnd::wndNoTopMost, 0, 0, width, height, SWP_NOMOVE | SWP_SHOWWINDOW);
+    Report("popup " + std::to_string(NativeWindow(popup.m_hWnd)));
+    return QApplication::exec();
+  }
+};
+
+// Holds the per-user lock until standard input closes or the process is
+// killed.
+int HoldLock(const char* name) {
+  const std::wstring wide(name, name + std::strlen(name));
+  CreateMutexW(nullptr, TRUE, wide.c_str());
+  Report("lock " + std::to_string(GetLastError()));
+  std::string line;
+  while (std::getline(std::cin, line)) {
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  if (std::strcmp(argv[1], "hold-lock") == 0 && argc == 3) return HoldLock(argv[2]);
+  if (std::strcmp(argv[1], "terminate") == 0) {
+    // Standard output is a pipe here, so the line waits in the buffer.
+    std::printf("last words\n");
+    TerminateProcess(GetCurrentProcess(), 7);
+  }
+  HelperApp application;
+  return AfxWinMain(argc, argv);
+}

@@ -1,0 +1,114 @@
+#include "support/devtools_client.h"
+
+#include <optional>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include "support/wait_until.h"
+
+namespace korvo::test {
+namespace {
+
+// The WebSocket address of the page's DevTools target, or empty.
+QUrl FindTarget(quint16 port, const QString& page_url) {
+  QNetworkAccessManager network;
+  QNetworkReply* reply =
+      network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/json").arg(port))));
+  WaitUntil([reply] { return reply->isFinished(); });
+  const QJsonArray targets = QJsonDocument::fromJson(reply->readAll()).array();
+  reply->deleteLater();
+  for (const QJsonValue& target : targets) {
+    if (target.toObject().value("url").toString() == page_url)
+      return QUrl(target.toObject().value("webSocketDebuggerUrl").toString());
+  }
+  return {};
+}
+
+// One masked text frame, as a client must send it.
+QByteArray TextFrame(const QByteArray& text) {
+  QByteArray frame;
+  frame.append(char(0x81));
+  if (text.size() < 126) {
+    frame.append(char(0x80 | text.size()));
+  } else {
+    frame.append(char(0x80 | 126));
+    frame.append(char((text.size() >> 8) & 0xFF));
+    frame.append(char(text.size() & 0xFF));
+  }
+  const char mask[4] = {0x12, 0x34, 0x56, 0x78};
+  frame.append(mask, 4);
+  for (qsizetype i = 0; i < text.size(); ++i) frame.append(char(text[i] ^ mask[i % 4]));
+  return frame;
+}
+
+struct Frame {
+  QByteArray payload;
+  qsizetype size;  // header included
+};
+
+// The first complete (unmasked) server frame in data, or nothing yet.
+std::optional<Frame> FirstFrame(const QByteArray& data) {
+  if (data.size() < 2) return std::nullopt;
+  qsizetype length = quint8(data[1]) & 0x7F;
+  qsizetype offset = 2;
+  if (length == 126) {
+    if (data.size() < 4) return std::nullopt;
+    length = (quint8(data[2]) << 8) | quint8(data[3]);
+    offset = 4;
+  } else if (length == 127) {
+    if (data.size() < 10) return std::nullopt;
+    length = 0;
+    for (int i = 2; i < 10; ++i) length = (length << 8) | quint8(data[i]);
+    offset = 10;
+  }
+  if (data.size() < offset + length) return std::nullopt;
+  return Frame{data.mid(offset, length), offset + length};
+}
+
+}  // namespace
+
+QJsonObject DevToolsCommand(quint16 port, const QString& page_url, const QString& method,
+                            const QJsonObject& params) {
+  const QUrl target = FindTarget(port, page_url);
+  if (target.isEmpty()) return {};
+  QTcpSocket socket;
+  socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+  if (!WaitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; })) return {};
+  socket.write("GET " + target.path().toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1:" +
+               QByteArray::number(port) +
+               "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+  QByteArray received;
+  if (!WaitUntil([&] {
+        received += socket.readAll();
+        return received.contains("\r\n\r\n");
+      }))
+    return {};
+  if (!received.startsWith("HTTP/1.1 101")) return {};
+  received.remove(0, received.indexOf("\r\n\r\n") + 4);
+
+  const QJsonObject command{{"id", 1}, {"method", method}, {"params", params}};
+  socket.write(TextFrame(QJsonDocument(command).toJson(QJsonDocument::Compact)));
+  // Events may come first; the reply carries our id.
+  QJsonObject reply;
+  WaitUntil([&] {
+    received += socket.readAll();
+    while (const std::optional<Frame> frame = FirstFrame(received)) {
+      received.remove(0, frame->size);
+      const QJsonObject message = QJsonDocument::fromJson(frame->payload).object();
+      if (message.value("id").toInt() == 1) {
+        reply = message.value("result").toObject();
+        return true;
+      }
+    }
+    return false;
+  });
+  return reply;
+}
+
+}  // namespace korvo::test

@@ -1,0 +1,98 @@
+#include "support/loopback_http_server.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace korvo::test {
+namespace {
+
+constexpr char kRequestBuffer[] = "korvo_request";
+
+QByteArray ReasonPhrase(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    default:
+      return "Status";
+  }
+}
+
+}  // namespace
+
+LoopbackHttpServer::LoopbackHttpServer() {
+  server_.listen(QHostAddress::LocalHost, 0);
+  connect(&server_, &QTcpServer::newConnection, this, &LoopbackHttpServer::OnNewConnection);
+}
+
+QUrl LoopbackHttpServer::Url(const QString& path) const {
+  return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+}
+
+void LoopbackHttpServer::Serve(const QString& path, const HttpReply& reply) {
+  replies_.insert(path, reply);
+}
+
+quint16 LoopbackHttpServer::FreePort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();  // free again once probe closes
+}
+
+void LoopbackHttpServer::OnNewConnection() {
+  while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  }
+}
+
+void LoopbackHttpServer::OnReadyRead(QTcpSocket* socket) {
+  // Collects the header; request bodies are not used.
+  const QByteArray request = socket->property(kRequestBuffer).toByteArray() + socket->readAll();
+  socket->setProperty(kRequestBuffer, request);
+  if (!request.contains("\r\n\r\n")) return;
+  const QList<QByteArray> request_line = request.left(request.indexOf("\r\n")).split(' ');
+  const QString path =
+      request_line.size() >= 2 ? QUrl(QString::fromLatin1(request_line[1])).path() : QString();
+  disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+  Reply(socket, path);
+}
+
+void LoopbackHttpServer::Reply(QTcpSocket* socket, const QString& path) {
+  ++request_counts_[path];
+  HttpReply reply;
+  if (replies_.contains(path)) {
+    reply = replies_.value(path);
+  } else {
+    reply.status = 404;
+    reply.body = "not found";
+  }
+  QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
+                    ReasonPhrase(reply.status) + "\r\nContent-Type: " + reply.content_type +
+                    "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                    "\r\nConnection: close\r\nCache-Control: no-store\r\n";
+  for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
+  socket->write(head + "\r\n");
+  SendPieces(socket, reply.body, qMax(1, reply.pieces), reply.piece_interval_ms);
+}
+
+void LoopbackHttpServer::SendPieces(QTcpSocket* socket, QByteArray rest, int pieces_left,
+                                    int interval_ms) {
+  const qsizetype size = (rest.size() + pieces_left - 1) / pieces_left;
+  socket->write(rest.left(size));
+  rest.remove(0, size);
+  if (pieces_left <= 1 || rest.isEmpty()) {
+    socket->disconnectFromHost();
+    return;
+  }
+  QPointer<QTcpSocket> alive(socket);
+  QTimer::singleShot(interval_ms, socket, [this, alive, rest, pieces_left, interval_ms] {
+    if (alive) SendPieces(alive, rest, pieces_left - 1, interval_ms);
+  });
+}
+
+}  // namespace korvo::test

@@ -1,0 +1,54 @@
+// A small HTTP/1.1 server on 127.0.0.1 for tests that load pages over the
+// network: fixed replies by path, optionally sent in pieces.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+namespace korvo::test {
+
+struct HttpReply {
+  int status = 200;
+  QByteArray content_type = "text/html; charset=utf-8";
+  QByteArray body;
+  QList<QPair<QByteArray, QByteArray>> headers;  // extra header lines
+  // The body goes out in this many pieces, piece_interval_ms apart, so that a
+  // client sees it arrive over time.
+  int pieces = 1;
+  int piece_interval_ms = 0;
+};
+
+// Serves on the main thread's event loop; lives as long as the test.
+class LoopbackHttpServer : public QObject {
+ public:
+  // Listens on a free port of 127.0.0.1.
+  LoopbackHttpServer();
+
+  quint16 port() const { return server_.serverPort(); }
+  QUrl Url(const QString& path) const;
+  // Unknown paths get 404.
+  void Serve(const QString& path, const HttpReply& reply);
+  int RequestCount(const QString& path) const { return request_counts_.value(path); }
+
+  // A port of 127.0.0.1 that nothing listens on right now.
+  static quint16 FreePort();
+
+ private:
+  void OnNewConnection();
+  void OnReadyRead(QTcpSocket* socket);
+  void Reply(QTcpSocket* socket, const QString& path);
+  void SendPieces(QTcpSocket* socket, QByteArray rest, int pieces_left, int interval_ms);
+
+  QTcpServer server_;
+  QHash<QString, HttpReply> replies_;
+  QHash<QString, int> request_counts_;
+};
+
+}  // namespace korvo::test

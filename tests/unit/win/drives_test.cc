@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "win/windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A disk of the fixture's sysfs, with its partitions.
+struct Disk {
+  std::string name;
+  bool removable_flag;
+  bool on_usb;
+  std::vector<std::string> partitions;
+};
+
+// A /proc and /sys tree in a temporary folder, laid out as the kernel does
+// (class/block links into devices/), which the drive functions read for the
+// duration of the test.
+class DriveFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    root_ = folder_.path().toStdString();
+    fs::create_directories(root_ / "proc/self");
+    fs::create_directories(root_ / "sys/class/block");
+    fs::create_directories(root_ / "sys/block");
+    setenv("KORVO_PROC_ROOT", (root_ / "proc").c_str(), 1);
+    setenv("KORVO_SYS_ROOT", (root_ / "sys").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("KORVO_PROC_ROOT");
+    unsetenv("KORVO_SYS_ROOT");
+  }
+
+  void AddDisk(const Disk& disk) {
+    const fs::path bus = disk.on_usb ? "devices/pci0000:00/0000:00:14.0/usb1/1-2/host6/block"
+                                     : "devices/pci0000:00/0000:00:17.0/ata1/host0/block";
+    const fs::path disk_folder = root_ / "sys" / bus / disk.name;
+    fs::create_directories(disk_folder);
+    std::ofstream(disk_folder / "removable") << (disk.removable_flag ? "1\n" : "0\n");
+    fs::create_directory_symlink("../../" / bus / disk.name, root_ / "sys/class/block" / disk.name);
+    fs::create_directory_symlink("../" / bus / disk.name, root_ / "sys/block" / disk.name);
+    for (const std::string& partition : disk.partitions) {
+      fs::create_directories(disk_folder / partition);
+      std::ofstream(disk_folder / partition / "partition") << "1\n";
+      fs::create_directory_symlink("../../" / bus / disk.name / partition,
+                                   root_ / "sys/class/block" / partition);
+    }
+  }
+
+  void WriteMounts(const std::string& table) {
+    std::ofstream(root_ / "proc/self/mounts") << table;
+  }
+
+  // The drive list as GetLogicalDriveStringsW gives it, after checking the
+  // size it asks for.
+  static std::vector<std::wstring> DriveList() {
+    const DWORD needed = GetLogicalDriveStringsW(0, nullptr);
+    std::vector<wchar_t> buffer(needed + 4, L'#');
+    const DWORD written = GetLogicalDriveStringsW(needed, buffer.data());
+    EXPECT_EQ(written, needed - 1);
+    EXPECT_EQ(buffer[needed - 1], L'\0');
+    std::vector<std::wstring> roots;
+    for (const wchar_t* entry = buffer.data(); *entry; entry += wcslen(entry) + 1) {
+      roots.emplace_back(entry);
+    }
+    return roots;
+  }
+
+  QTemporaryDir folder_;
+  fs::path root_;
+};
+
+constexpr char kSystemMounts[] =
+    "sysfs /sys sysfs rw 0 0\n"
+    "proc /proc proc rw 0 0\n"
+    "/dev/sda2 / ext4 rw 0 0\n"
+    "tmpfs /tmp tmpfs rw 0 0\n"
+    "/dev/sda1 /boot/efi vfat rw 0 0\n"
+    "server:/export /net nfs rw 0 0\n";
+
+// Only the internal disk: its mounts are the drives, all fixed; other file
+// systems are no drives.
+TEST_F(DriveFixture, InternalDiskGivesFixedDrivesOnly) {
+  AddDisk({"sda", false, false, {"sda1", "sda2"}});
+  WriteMounts(kSystemMounts);
+  EXPECT_EQ(DriveList(), (std::vector<std::wstring>{L"/", L"/boot/efi/"}));
+  EXPECT_EQ(GetDriveTypeW(L"/"), DRIVE_FIXED);
+  EXPECT_EQ(GetDriveTypeW(L"/boot/efi/"), DRIVE_FIXED);
+  EXPECT_EQ(GetDriveTypeW(L"/tmp/"), DRIVE_NO_ROOT_DIR);
+  EXPECT_EQ(GetDriveTypeW(L"/nowhere/"), DRIVE_NO_ROOT_DIR);
+}
+
+// A USB stick is removable, whether sysfs flags it removable or it only sits
+// on the USB bus; a name with a space comes out decoded.
+TEST_F(DriveFixture, UsbStickIsRemovable) {
+  AddDisk({"sda", false, false, {"sda1", "sda2"}});
+  AddDisk({"sdb", true, true, {"sdb1"}});
+  AddDisk({"sdc", false, true, {}});
+  WriteMounts(std::string(kSystemMounts) +
+              "/dev/sdb1 /media/user/MY\\040STICK vfat rw 0 0\n"
+              "/dev/sdc /media/user/CARD vfat rw 0 0\n");
+  EXPECT_EQ(DriveList(), (std::vector<std::wstring>{L"/", L"/boot/efi/", L"/media/user/CARD/",
+                                                    L"/media/user/MY STICK/"}));
+  EXPECT_EQ(GetDriveTypeW(L"/media/user/MY STICK/"), DRIVE_REMOVABLE);
+  EXPECT_EQ(GetDriveTypeW(L"/media/user/MY STICK"), DRIVE_REMOVABLE);
+  EXPECT_EQ(GetDriveTypeW(L"/media/user/CARD/"), DRIVE_REMOVABLE);
+}
+
+// Two sticks come in path order, not in mount order; a disc is a CD-ROM.
+TEST_F(DriveFixture, DrivesComeInPathOrder) {
+  AddDisk({"sda", false, false, {"sda1", "sda2"}});
+  AddDisk({"sdb", true, true, {"sdb1"}});
+  AddDisk({"sdc", true, true, {"sdc1"}});
+  AddDisk({"sr0", true, false, {}});
+  WriteMounts(std::string(kSystemMounts) +
+              "/dev/sdc1 /media/user/ZETA vfat rw 0 0\n"
+              "/dev/sr0 /media/user/DISC iso9660 ro 0 0\n"
+              "/dev/sdb1 /media/user/ALPHA vfat rw 0 0\n");
+  EXPECT_EQ(DriveList(),
+            (std::vector<std::wstring>{L"/", L"/boot/efi/", L"/media/user/ALPHA/",
+                                       L"/media/user/DISC/", L"/media/user/ZETA/"}));
+  EXPECT_EQ(GetDriveTypeW(L"/media/user/ZETA/"), DRIVE_REMOVABLE);
+  EXPECT_EQ(GetDriveTypeW(L"/media/user/ALPHA/"), DRIVE_REMOVABLE);
+  EXPECT_EQ(GetDriveTypeW(L"/media/user/DISC/"), DRIVE_CDROM);
+}
+
+// A card reader without a card has nothing mounted: no drive.
+TEST_F(DriveFixture, RemovableDiskWithoutMediumIsNoDrive) {
+  AddDisk({"sda", false, false, {"sda1", "sda2"}});
+  AddDisk({"sdd", true, true, {}});
+  WriteMounts(kSystemMounts);
+  EXPECT_EQ(DriveList(), (std::vector<std::wstring>{L"/", L"/boot/efi/"}));
+  EXPECT_EQ(GetDriveTypeW(L"/media/user/CARD/"), DRIVE_NO_ROOT_DIR);
+}
+
+// A buffer too small is left alone and the size needed comes back, final null
+// included.
+TEST_F(DriveFixture, SmallBufferGetsTheNeededSize) {
+  AddDisk({"sda", false, false, {"sda1", "sda2"}});
+  WriteMounts(kSystemMounts);
+  wchar_t buffer[8];
+  std::fill(std::begin(buffer), std::end(buffer), L'#');
+  // "/", "/boot/efi/" and the closing null: 2 + 11 + 1.
+  EXPECT_EQ(GetLogicalDriveStringsW(8, buffer), 14u);
+  EXPECT_EQ(buffer[0], L'#');
+}
+
+}  // namespace
