@@ -26,10 +26,7 @@ class MainWindowTest : public testing::Test {
   void SetUp() override { ASSERT_TRUE(x_.IsRunning()) << "Xvfb with openbox did not start"; }
 
   // The id of the visible main window, found by its title.
-  QString FindMainWindow() {
-    return x_.Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Merovan$"}, 30000)
-        .section('\n', 0, 0);
-  }
+  QString FindMainWindow() { return x_.WaitForWindow("^Merovan$"); }
   QString Property(const QString& window, const QString& name) {
     return x_.Run("xprop", {"-id", window, name});
   }

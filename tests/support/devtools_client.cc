@@ -1,13 +1,12 @@
 #include "support/devtools_client.h"
 
-#include <optional>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpSocket>
 #include <QUrl>
+#include <optional>
 
 #include "support/wait_until.h"
 
@@ -79,8 +78,8 @@ QJsonObject DevToolsCommand(quint16 port, const QString& page_url, const QString
   QTcpSocket socket;
   socket.connectToHost(QStringLiteral("127.0.0.1"), port);
   if (!WaitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; })) return {};
-  socket.write("GET " + target.path().toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-               QByteArray::number(port) +
+  socket.write("GET " + target.path().toUtf8() +
+               " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
   QByteArray received;

@@ -9,12 +9,17 @@
 #include <QPair>
 #include <QTcpServer>
 #include <QUrl>
+#include <utility>
 
 class QTcpSocket;
 
 namespace korvo::test {
 
 struct HttpReply {
+  HttpReply() = default;
+  HttpReply(int status_code, QByteArray type, QByteArray content)
+      : status(status_code), content_type(std::move(type)), body(std::move(content)) {}
+
   int status = 200;
   QByteArray content_type = "text/html; charset=utf-8";
   QByteArray body;

@@ -1,7 +1,9 @@
 #include "support/x_session.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <QProcessEnvironment>
 
 #include "support/wait_until.h"
@@ -10,32 +12,41 @@ namespace korvo::test {
 
 namespace {
 
-bool DisplayNumberIsFree(int number) {
-  return !QFile::exists(QString("/tmp/.X%1-lock").arg(number)) &&
-         !QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number));
+// Reads the display number Xvfb writes to the pipe once it listens.
+QString ReadDisplayNumber(int fd) {
+  QByteArray number;
+  pollfd ready{fd, POLLIN, 0};
+  while (!number.endsWith('\n') && poll(&ready, 1, 20000) > 0) {
+    char c;
+    if (read(fd, &c, 1) != 1) break;
+    number += c;
+  }
+  return QString::fromLatin1(number.trimmed());
 }
 
 }  // namespace
 
 XSession::XSession(bool with_window_manager) {
-  for (int number = 120 + QCoreApplication::applicationPid() % 200; number < 1000; ++number) {
-    if (!DisplayNumberIsFree(number)) continue;
-    display_ = QString(":%1").arg(number);
-    server_.start("Xvfb", {display_, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    if (!server_.waitForStarted(5000)) return;
-    const bool ready = WaitUntil([this] {
-      return !Run("xdpyinfo", {}, 2000).isEmpty() || server_.state() == QProcess::NotRunning;
-    });
-    if (ready && server_.state() == QProcess::Running) break;
-    // Another server took the number first: try the next one.
-    server_.waitForFinished(2000);
-  }
-  if (server_.state() != QProcess::Running) return;
+  // Xvfb picks a free display itself and tells it through -displayfd, so
+  // sessions started at the same time never race for a number.
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return;
+  const int write_fd = pipe_fds[1];
+  server_.setChildProcessModifier([write_fd] { fcntl(write_fd, F_SETFD, 0); });
+  server_.start("Xvfb", {"-displayfd", QString::number(write_fd), "-screen", "0", "1280x800x24",
+                         "-nolisten", "tcp"});
+  close(write_fd);
+  server_.waitForStarted(5000);
+  const QString number = ReadDisplayNumber(pipe_fds[0]);
+  close(pipe_fds[0]);
+  if (number.isEmpty() || server_.state() != QProcess::Running) return;
+  display_ = ":" + number;
   if (with_window_manager) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display_);
     window_manager_.setProcessEnvironment(environment);
-    window_manager_.start("openbox", {"--sm-disable"});
+    window_manager_.start(
+        "openbox", {"--sm-disable", "--config-file", KORVO_TEST_SUPPORT_DIR "/openbox_rc.xml"});
     if (!window_manager_.waitForStarted(5000)) return;
     // The window manager is up once it has claimed the screen.
     if (!WaitUntil([this] {
@@ -70,6 +81,20 @@ QString XSession::Run(const QString& program, const QStringList& arguments,
     return QString();
   }
   return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+QString XSession::WaitForWindow(const QString& title_pattern) const {
+  QString window;
+  // Searched again and again rather than with --sync: a search fails when a
+  // window it looks at goes away meanwhile.
+  WaitUntil(
+      [&] {
+        window = Run("xdotool", {"search", "--onlyvisible", "--name", title_pattern}, 5000)
+                     .section('\n', 0, 0);
+        return !window.isEmpty();
+      },
+      std::chrono::seconds(30));
+  return window;
 }
 
 }  // namespace korvo::test

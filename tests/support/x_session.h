@@ -24,6 +24,10 @@ class XSession {
   // returns its standard output, trimmed; empty on failure.
   QString Run(const QString& program, const QStringList& arguments, int timeout_ms = 15000) const;
 
+  // The id of the first visible window whose title matches the pattern, once
+  // there is one; empty after the time limit.
+  QString WaitForWindow(const QString& title_pattern) const;
+
  private:
   QString display_;
   QProcess server_;

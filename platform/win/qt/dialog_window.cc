@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "win/qt/dialog_controls.h"
+#include "win/qt/owned_window.h"
 #include "win/qt/system_menu.h"
 #include "win/qt/window_frame.h"
 #include "win/qt/window_table.h"
@@ -34,6 +35,8 @@ HWND CreateDialogWindow(const DialogTemplate& dialog, HWND owner) {
   const QRect client = DialogRectToPixels(dialog.x, dialog.y, dialog.cx, dialog.cy, base);
   window->resize(client.size());
   window->move(owner_window ? owner_window->mapToGlobal(client.topLeft()) : client.topLeft());
+
+  if (owner_window) MakeOwnedWindow(window, owner_window);
 
   const HWND hwnd = RegisterWidget(window, nullptr);
   SetWindowLongW(hwnd, GWL_STYLE, long(dialog.style & ~WS_VISIBLE));

@@ -19,25 +19,49 @@ void ResizeWithinFrame(QWidget* window, QSize outer) {
   window->resize(outer.shrunkBy(frame).expandedTo(QSize(1, 1)));
 }
 
-// Waits for the first exposure of the window, when the frame is known, and
-// applies the outer size asked for last.
-class FrameArrivalWatcher : public QObject {
+// Re-applies the outer size asked for last until the window has it. The frame
+// is known only once the window manager has framed the window, and a window
+// can be made anew (a view with its own surface joins it) after that.
+class OuterSizeKeeper : public QObject {
  public:
-  explicit FrameArrivalWatcher(QWidget* window) : QObject(window), window_(window) {
-    window->windowHandle()->installEventFilter(this);
+  explicit OuterSizeKeeper(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+    WatchNativeWindow();
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Expose || !window_->windowHandle()->isExposed()) return false;
-    const QVariant pending = window_->property(kPendingOuterSize);
-    window_->setProperty(kPendingOuterSize, QVariant());
-    watched->removeEventFilter(this);
-    deleteLater();
-    if (pending.isValid()) ResizeWithinFrame(window_, pending.toSize());
+    switch (event->type()) {
+      case QEvent::WinIdChange:
+        WatchNativeWindow();
+        break;
+      case QEvent::Expose:
+      case QEvent::Move:
+      case QEvent::Resize:
+        Check();
+        break;
+      default:
+        break;
+    }
     return false;
   }
 
  private:
+  void WatchNativeWindow() {
+    if (QWindow* native = window_->windowHandle()) native->installEventFilter(this);
+  }
+
+  void Check() {
+    const QVariant pending = window_->property(kPendingOuterSize);
+    QWindow* native = window_->windowHandle();
+    if (!pending.isValid() || !native || native->frameMargins().isNull()) return;
+    if (window_->isMaximized() || window_->frameGeometry().size() == pending.toSize()) {
+      window_->setProperty(kPendingOuterSize, QVariant());
+      deleteLater();
+      return;
+    }
+    ResizeWithinFrame(window_, pending.toSize());
+  }
+
   QWidget* window_;
 };
 
@@ -64,10 +88,10 @@ void ApplyStyleToWindowFlags(QWidget* window, DWORD style) {
 void ResizeToOuterSize(QWidget* window, QSize outer) {
   window->winId();  // the native window, which knows its frame
   ResizeWithinFrame(window, outer);
-  if (!HasCaption(window) || window->windowHandle()->isExposed()) return;
+  if (!HasCaption(window)) return;
   const bool watching = window->property(kPendingOuterSize).isValid();
   window->setProperty(kPendingOuterSize, outer);
-  if (!watching) new FrameArrivalWatcher(window);
+  if (!watching) new OuterSizeKeeper(window);
 }
 
 }  // namespace korvo::win

@@ -93,6 +93,14 @@ void SetCardinalProperty(XWindow window, const std::string& name, std::uint32_t 
   xcb_flush(connection);
 }
 
+void SetTransientFor(XWindow window, XWindow owner) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
+                      XCB_ATOM_WINDOW, 32, 1, &owner);
+  xcb_flush(connection);
+}
+
 std::optional<std::uint32_t> ReadCardinalProperty(XWindow window, const std::string& name) {
   xcb_connection_t* connection = Connection();
   if (!connection) return std::nullopt;

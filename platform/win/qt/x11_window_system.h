@@ -22,6 +22,9 @@ void DeleteProperty(XWindow window, const std::string& name);
 // The top-level client windows (never the window manager's frames), topmost
 // first.
 std::vector<XWindow> TopLevelClientWindows();
+// Marks the window as owned by another (WM_TRANSIENT_FOR): the window manager
+// keeps it in front of its owner.
+void SetTransientFor(XWindow window, XWindow owner);
 // Maps, raises and activates the window (through the window manager where
 // one runs).
 void ActivateWindow(XWindow window);

@@ -1,0 +1,73 @@
+// A page opens the popup, the user closes it, and the page then ends the
+// program: the built shell under Xvfb with a window manager.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "support/shell_process.h"
+#include "support/wait_until.h"
+#include "support/x_session.h"
+
+using korvo::test::ShellFolder;
+using korvo::test::ShellProcess;
+using korvo::test::WaitUntil;
+using korvo::test::XSession;
+
+namespace {
+
+const char kStartPage[] = R"(<html><body><script>
+function OnCloseEvent(code, text) {
+  document.title = 'closed ' + code + ' [' + text + ']';
+  cef.korvo.CloseWindow();
+}
+cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'), 'E2E Popup');
+</script></body></html>)";
+
+const char kPopupPage[] = R"(<html><body><h1>Popup</h1><script>
+window.open(location.href.replace('popup.html', 'second.html'));
+</script></body></html>)";
+
+// The numbers of an xprop or xwininfo line, in order.
+std::vector<int> Numbers(const QString& text) {
+  std::vector<int> numbers;
+  auto matches = QRegularExpression("-?\\d+").globalMatch(text);
+  while (matches.hasNext()) numbers.push_back(matches.next().captured().toInt());
+  return numbers;
+}
+
+}  // namespace
+
+// The popup opens titled, captioned and 640x480 overall, owned by the main
+// window; a new-window request loads in place; the user's close notifies the
+// main page, whose CloseWindow ends the program with 0.
+TEST(PopupScenarioTest, OpenUseCloseThenEnd) {
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  ShellFolder folder(KORVO_EXECUTABLE, kStartPage);
+  folder.WriteFile("webapp/popup.html", kPopupPage);
+  folder.WriteFile("webapp/second.html", "<html><body>second</body></html>");
+  ShellProcess shell(folder, x.display());
+
+  const QString main_window = x.WaitForWindow("^Merovan$");
+  const QString popup = x.WaitForWindow("^E2E Popup$");
+  ASSERT_FALSE(popup.isEmpty()) << shell.Output().toStdString();
+
+  EXPECT_TRUE(x.Run("xprop", {"-id", popup, "WM_TRANSIENT_FOR"}).contains(
+      QString::number(main_window.toULongLong(), 16)));
+  // Client size plus the frame the window manager drew.
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::vector<int> extents = Numbers(x.Run("xprop", {"-id", popup, "_NET_FRAME_EXTENTS"}));
+    const std::vector<int> size = Numbers(x.Run("xdotool", {"getwindowgeometry", popup}).section("Geometry:", 1));
+    return extents.size() == 4 && size.size() == 2 && size[0] + extents[0] + extents[1] == 640 &&
+           size[1] + extents[2] + extents[3] == 480;
+  }));
+  // window.open in the popup loads in place: one START line, no new window.
+  EXPECT_TRUE(WaitUntil([&] { return shell.Output().contains("OnBeforePopup START"); }));
+
+  x.Run("xdotool", {"windowactivate", "--sync", popup});
+  x.Run("xdotool", {"key", "alt+F4"});
+  ASSERT_TRUE(shell.WaitForExit());
+  EXPECT_TRUE(shell.ExitedNormally());
+  EXPECT_EQ(shell.ExitCode(), 0);
+  EXPECT_TRUE(shell.Output().contains("OnContextCreated:ffff\n"));
+}
