@@ -73,11 +73,13 @@ void LoopbackHttpServer::Reply(QTcpSocket* socket, const QString& path) {
   }
   QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
                     ReasonPhrase(reply.status) + "\r\nContent-Type: " + reply.content_type +
-                    "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
                     "\r\nConnection: close\r\nCache-Control: no-store\r\n";
+  if (reply.content_length)
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
   socket->write(head + "\r\n");
-  SendPieces(socket, reply.body, qMax(1, reply.pieces), reply.piece_interval_ms);
+  const QByteArray body = reply.drop_after < 0 ? reply.body : reply.body.left(reply.drop_after);
+  SendPieces(socket, body, qMax(1, reply.pieces), reply.piece_interval_ms);
 }
 
 void LoopbackHttpServer::SendPieces(QTcpSocket* socket, QByteArray rest, int pieces_left,

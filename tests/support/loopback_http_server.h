@@ -28,6 +28,10 @@ struct HttpReply {
   // client sees it arrive over time.
   int pieces = 1;
   int piece_interval_ms = 0;
+  // Without it the client learns the size only at the end.
+  bool content_length = true;
+  // When not negative, the connection drops after this many bytes of body.
+  qsizetype drop_after = -1;
 };
 
 // Serves on the main thread's event loop; lives as long as the test.
