@@ -31,7 +31,8 @@ class BridgeTest : public testing::Test {
     ASSERT_TRUE(StartShellInProcess());
     // Record the close notifications the main page receives.
     Evaluate(main_browser(),
-             "window.events = []; window.OnCloseEvent = (c, t) => events.push([c, t]); 1");
+             "window.events = [];"
+             "window.OnCloseEvent = (c, t) => { events[events.length] = [c, t]; }; 1");
   }
 
   HWND main_browser() { return g_mainClientHandler->GetBrowserWindow(); }

@@ -12,6 +12,8 @@
 #include "cef/cef_app.h"
 #include "client/main_client_handler.h"
 #include "shell/korvo_app.h"
+#include "support/devtools_client.h"
+#include "support/loopback_http_server.h"
 #include "support/wait_until.h"
 #include "win/qt/window_registry.h"
 
@@ -37,16 +39,22 @@ class ShellEnvironment : public testing::Environment {
   CefRefPtr<BrowserApp> app_;
 };
 
+quint16 g_devtools_port = 0;
+
 }  // namespace
 
 bool StartShellInProcess() {
   static char program[] = "korvo_integration_tests";
-  static char* argv[] = {program, nullptr};
+  // DevTools lets a test act on a page as the user would.
+  g_devtools_port = LoopbackHttpServer::FreePort();
+  static QByteArray devtools_switch =
+      "--remote-debugging-port=" + QByteArray::number(g_devtools_port);
+  static char* argv[] = {program, devtools_switch.data(), nullptr};
   static QTemporaryDir cache;
 
   CefRefPtr<BrowserApp> app(new BrowserApp);
   testing::AddGlobalTestEnvironment(new ShellEnvironment(app));
-  CefMainArgs main_args(1, argv);
+  CefMainArgs main_args(2, argv);
   CefSettings settings;
   settings.size = sizeof(settings);
   settings.single_process = 1;
@@ -58,6 +66,11 @@ bool StartShellInProcess() {
          }) &&
          WaitForScript(g_mainClientHandler->GetBrowserWindow(),
                        "document.readyState === 'complete' && typeof cef === 'object'");
+}
+
+void RunWithUserGesture(const QString& page_url, const QString& script) {
+  DevToolsCommand(g_devtools_port, page_url, "Runtime.evaluate",
+                  {{"expression", script}, {"userGesture", true}});
 }
 
 QWebEngineView* ViewOf(HWND browser_window) {

@@ -16,6 +16,10 @@ namespace korvo::test {
 // waits until the start page has loaded. Once per process.
 bool StartShellInProcess();
 
+// Runs a script in the page at the address as if the user had acted (full
+// screen needs a user gesture).
+void RunWithUserGesture(const QString& page_url, const QString& script);
+
 // The view behind a browser window handle.
 QWebEngineView* ViewOf(HWND browser_window);
 

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "cef/qt/save_dialog.h"
+#include "engine_support.h"
+#include "support/loopback_http_server.h"
+#include "support/wait_until.h"
+
+namespace korvo::test {
+namespace {
+
+class DownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(StartEngine(), nullptr);
+    body_ = QByteArray(512 * 1024, 'k');
+    // Sent in pieces so that progress shows before the end.
+    HttpReply file{200, "application/octet-stream", body_};
+    file.headers.append(qMakePair(QByteArray("Content-Disposition"),
+                                  QByteArray("attachment; filename=report.bin")));
+    file.pieces = 8;
+    file.piece_interval_ms = 100;
+    server_.Serve("/report.bin", file);
+    server_.Serve("/page", {200, "text/html", "<p>downloads</p>"});
+    browser_ = OpenBrowser(parent_, client_, server_.Url("/page").toString().toStdString());
+    ASSERT_TRUE(browser_);
+    ASSERT_TRUE(WaitUntil([&] { return !client_->load_ends.empty(); }));
+    proposed_ = folder_.filePath("proposed.bin");
+    chosen_ = folder_.filePath("chosen.bin");
+  }
+
+  void TearDown() override { korvo::cef::SetSaveDialog(nullptr); }
+
+  void StartDownload() {
+    browser_->GetMainFrame()->LoadURL(server_.Url("/report.bin").toString().toStdString());
+  }
+
+  bool AnyComplete() const {
+    for (const DownloadRecord& update : client_->download_updates)
+      if (update.complete) return true;
+    return false;
+  }
+
+  QByteArray body_;
+  QTemporaryDir folder_;
+  QString proposed_;
+  QString chosen_;
+  ParentWindow parent_;
+  LoopbackHttpServer server_;
+  CefRefPtr<RecordingClient> client_ = new RecordingClient();
+  CefRefPtr<CefBrowser> browser_;
+};
+
+// With the dialog answered, the download is asked about once, reports rising
+// progress with the measured speed, and completes at the chosen path.
+TEST_F(DownloadTest, AnsweredDialogSavesWithRisingProgress) {
+  QStringList proposals;
+  korvo::cef::SetSaveDialog([&](QWidget*, const QString& proposed) {
+    proposals.append(proposed);
+    return chosen_;
+  });
+  client_->on_before_download = [&](CefRefPtr<CefBeforeDownloadCallback> callback) {
+    callback->Continue(proposed_.toStdString(), true);
+  };
+  StartDownload();
+  ASSERT_TRUE(WaitUntil([&] { return AnyComplete(); }));
+  EXPECT_EQ(client_->before_downloads, std::vector<std::string>({"report.bin"}));
+  EXPECT_EQ(proposals, QStringList({proposed_}));
+
+  const auto& updates = client_->download_updates;
+  for (size_t i = 1; i < updates.size(); ++i)
+    EXPECT_GE(updates[i].received, updates[i - 1].received) << "update " << i;
+  bool partial = false;
+  bool measured_speed = false;
+  for (const DownloadRecord& update : updates) {
+    partial |= update.in_progress && update.received > 0 && update.received < body_.size();
+    measured_speed |= update.in_progress && update.speed > 0;
+  }
+  EXPECT_TRUE(partial);
+  EXPECT_TRUE(measured_speed);
+
+  const DownloadRecord& last = updates.back();
+  EXPECT_TRUE(last.complete);
+  EXPECT_FALSE(last.in_progress);
+  EXPECT_EQ(last.received, body_.size());
+  EXPECT_EQ(last.total, body_.size());
+  EXPECT_EQ(last.percent, 100);
+  EXPECT_EQ(last.full_path, chosen_.toStdString());
+  QFile saved(chosen_);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), body_);
+}
+
+// Without the dialog, the download goes straight to the given path.
+TEST_F(DownloadTest, ContinueWithoutDialogSavesAtPath) {
+  korvo::cef::SetSaveDialog([&](QWidget*, const QString&) {
+    ADD_FAILURE() << "no dialog was asked for";
+    return QString();
+  });
+  client_->on_before_download = [&](CefRefPtr<CefBeforeDownloadCallback> callback) {
+    callback->Continue(proposed_.toStdString(), false);
+  };
+  StartDownload();
+  ASSERT_TRUE(WaitUntil([&] { return AnyComplete(); }));
+  EXPECT_EQ(client_->download_updates.back().full_path, proposed_.toStdString());
+  EXPECT_EQ(QFileInfo(proposed_).size(), body_.size());
+}
+
+// A cancelled dialog, or no Continue at all, cancels the download: it never
+// completes and no file is written.
+TEST_F(DownloadTest, CancelledOrUnansweredDownloadNeverCompletes) {
+  const bool show_dialog_cases[] = {true, false};
+  korvo::cef::SetSaveDialog([](QWidget*, const QString&) { return QString(); });
+  for (const bool answer_with_dialog : show_dialog_cases) {
+    client_->download_updates.clear();
+    client_->before_downloads.clear();
+    client_->on_before_download = [&](CefRefPtr<CefBeforeDownloadCallback> callback) {
+      if (answer_with_dialog) callback->Continue(proposed_.toStdString(), true);
+    };
+    StartDownload();
+    ASSERT_TRUE(WaitUntil([&] { return !client_->before_downloads.empty(); }));
+    RunEventsFor(std::chrono::milliseconds(1200));
+    EXPECT_FALSE(AnyComplete()) << "dialog " << answer_with_dialog;
+    for (const DownloadRecord& update : client_->download_updates)
+      EXPECT_TRUE(update.canceled) << "dialog " << answer_with_dialog;
+    EXPECT_FALSE(QFileInfo::exists(proposed_));
+    EXPECT_TRUE(QDir(folder_.path()).isEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace korvo::test

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWebEngineView>
+
+#include "engine_support.h"
+#include "support/loopback_http_server.h"
+#include "support/wait_until.h"
+
+namespace korvo::test {
+namespace {
+
+int CountViews() {
+  int views = 0;
+  for (QWidget* widget : QApplication::allWidgets())
+    views += qobject_cast<QWebEngineView*>(widget) != nullptr;
+  return views;
+}
+
+// window.open reaches OnBeforePopup as a new tab (4) without a user gesture,
+// and no window or view opens even though the client let it.
+TEST(PopupTest, WindowOpenIsOfferedAndDropped) {
+  ASSERT_NE(StartEngine(), nullptr);
+  ParentWindow parent;
+  LoopbackHttpServer server;
+  server.Serve("/page", {200, "text/html", "<p>page</p>"});
+  server.Serve("/popup", {200, "text/html", "<p>popup</p>"});
+  CefRefPtr<RecordingClient> client = new RecordingClient();
+  CefRefPtr<CefBrowser> browser =
+      OpenBrowser(parent, client, server.Url("/page").toString().toStdString());
+  ASSERT_TRUE(browser);
+  ASSERT_TRUE(WaitUntil([&] { return !client->load_ends.empty(); }));
+  const int windows = QApplication::topLevelWidgets().size();
+  const int views = CountViews();
+
+  Evaluate(browser, "window.open('" + server.Url("/popup").toString() + "')");
+  ASSERT_TRUE(WaitUntil([&] { return !client->popups.empty(); }));
+  EXPECT_EQ(client->popups[0].url, server.Url("/popup").toString().toStdString());
+  EXPECT_EQ(client->popups[0].disposition, WOD_NEW_FOREGROUND_TAB);
+  EXPECT_FALSE(client->popups[0].user_gesture);
+
+  RunEventsFor(std::chrono::milliseconds(300));
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+  EXPECT_EQ(CountViews(), views);
+  EXPECT_EQ(server.RequestCount("/popup"), 0);
+  EXPECT_EQ(client->popups.size(), 1u);
+}
+
+}  // namespace
+}  // namespace korvo::test

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include "engine_support.h"
+#include "support/loopback_http_server.h"
+#include "support/wait_until.h"
+
+namespace korvo::test {
+namespace {
+
+// Opens a page and waits until it has loaded.
+void LoadAPage(ParentWindow& parent, LoopbackHttpServer& server) {
+  server.Serve("/page", {200, "text/html", "<p>page</p>"});
+  CefRefPtr<RecordingClient> client = new RecordingClient();
+  ASSERT_TRUE(OpenBrowser(parent, client, server.Url("/page").toString().toStdString()));
+  ASSERT_TRUE(WaitUntil([&] { return !client->load_ends.empty(); }));
+}
+
+// In single-process mode the renderer is this process: no child launch is
+// announced.
+TEST(RenderProcessTest, SingleProcessAnnouncesNoChild) {
+  TestApp* app = StartEngine();
+  ASSERT_NE(app, nullptr);
+  ParentWindow parent;
+  LoopbackHttpServer server;
+  LoadAPage(parent, server);
+  RunEventsFor(std::chrono::milliseconds(200));
+  EXPECT_TRUE(app->child_process_types.empty());
+}
+
+// Run in a child process with the engine in multi-process mode: the render
+// process is announced once, with its command line.
+TEST(RenderProcessTest, DISABLED_ChildInMultiProcessMode) {
+  TestApp* app = StartEngine();
+  ASSERT_NE(app, nullptr);
+  ParentWindow parent;
+  LoopbackHttpServer server;
+  LoadAPage(parent, server);
+  ASSERT_TRUE(WaitUntil([&] { return !app->child_process_types.empty(); }));
+  EXPECT_EQ(app->child_process_types, std::vector<std::string>({"renderer"}));
+}
+
+// Multi-process mode announces its render process (checked in a fresh
+// process, as the mode is fixed at start-up).
+TEST(RenderProcessTest, MultiProcessAnnouncesRenderer) {
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(kMultiProcessVariable, "1");
+  child.setProcessEnvironment(environment);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_also_run_disabled_tests",
+               "--gtest_filter=RenderProcessTest.DISABLED_ChildInMultiProcessMode"});
+  ASSERT_TRUE(child.waitForStarted());
+  ASSERT_TRUE(
+      WaitUntil([&] { return child.state() == QProcess::NotRunning; }, std::chrono::seconds(60)));
+  const QByteArray output = child.readAllStandardOutput();
+  EXPECT_EQ(child.exitCode(), 0) << output.right(3000).toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.right(3000).toStdString();
+}
+
+}  // namespace
+}  // namespace korvo::test
