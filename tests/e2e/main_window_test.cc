@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include "support/shell_process.h"
@@ -128,6 +129,26 @@ TEST_F(MainWindowTest, StartsAfterAnInstanceWasKilled) {
   ShellProcess next(folder, x_.display());
   EXPECT_FALSE(FindMainWindow().isEmpty());
   EXPECT_TRUE(next.IsRunning());
+}
+
+// A second start while the first holds the instance lock but shows no window
+// yet (still starting) exits 0 and makes no window.
+TEST_F(MainWindowTest, SecondStartDuringStartUpExitsZero) {
+  ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+  QProcess starting;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", folder.runtime_dir());
+  starting.setProcessEnvironment(environment);
+  starting.start(KORVO_WIN_TEST_HELPER, {"hold-lock", "Pelmar"});
+  ASSERT_TRUE(starting.waitForReadyRead(10000));
+  ASSERT_EQ(starting.readLine().trimmed(), "lock 0");
+
+  ShellProcess second(folder, x_.display());
+  ASSERT_TRUE(second.WaitForExit());
+  EXPECT_EQ(second.ExitCode(), 0);
+  EXPECT_TRUE(x_.Run("xdotool", {"search", "--name", "^Merovan$"}).isEmpty());
+  starting.closeWriteChannel();
+  starting.waitForFinished(5000);
 }
 
 // A switch on the shell's own command line reaches the engine: DevTools lists

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "win/qt/x11_window_system.h"
+
 namespace korvo::win {
 namespace {
 
@@ -20,8 +22,9 @@ void ResizeWithinFrame(QWidget* window, QSize outer) {
 }
 
 // Re-applies the outer size asked for last until the window has it. The frame
-// is known only once the window manager has framed the window, and a window
-// can be made anew (a view with its own surface joins it) after that.
+// is known only once the window manager has framed the window
+// (_NET_FRAME_EXTENTS), and a window can be made anew (a view with its own
+// surface joins it) after that.
 class OuterSizeKeeper : public QObject {
  public:
   explicit OuterSizeKeeper(QWidget* window) : QObject(window), window_(window) {
@@ -52,14 +55,19 @@ class OuterSizeKeeper : public QObject {
 
   void Check() {
     const QVariant pending = window_->property(kPendingOuterSize);
-    QWindow* native = window_->windowHandle();
-    if (!pending.isValid() || !native || native->frameMargins().isNull()) return;
-    if (window_->isMaximized() || window_->frameGeometry().size() == pending.toSize()) {
+    if (!pending.isValid()) return;
+    const auto extents = x11::FrameExtents(x11::XWindow(window_->winId()));
+    if (!extents) return;
+    const QSize client =
+        pending.toSize()
+            .shrunkBy(QMargins((*extents)[0], (*extents)[2], (*extents)[1], (*extents)[3]))
+            .expandedTo(QSize(1, 1));
+    if (window_->isMaximized() || window_->size() == client) {
       window_->setProperty(kPendingOuterSize, QVariant());
       deleteLater();
       return;
     }
-    ResizeWithinFrame(window_, pending.toSize());
+    window_->resize(client);
   }
 
   QWidget* window_;
@@ -88,7 +96,8 @@ void ApplyStyleToWindowFlags(QWidget* window, DWORD style) {
 void ResizeToOuterSize(QWidget* window, QSize outer) {
   window->winId();  // the native window, which knows its frame
   ResizeWithinFrame(window, outer);
-  if (!HasCaption(window)) return;
+  // Without an X server there is no window manager frame to wait for.
+  if (!HasCaption(window) || !x11::Available()) return;
   const bool watching = window->property(kPendingOuterSize).isValid();
   window->setProperty(kPendingOuterSize, outer);
   if (!watching) new OuterSizeKeeper(window);

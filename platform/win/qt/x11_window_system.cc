@@ -93,6 +93,15 @@ void SetCardinalProperty(XWindow window, const std::string& name, std::uint32_t 
   xcb_flush(connection);
 }
 
+std::optional<std::vector<std::uint32_t>> FrameExtents(XWindow window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return std::nullopt;
+  auto extents =
+      ReadValues(connection, window, Atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+  if (extents.size() != 4) return std::nullopt;
+  return extents;
+}
+
 void SetTransientFor(XWindow window, XWindow owner) {
   xcb_connection_t* connection = Connection();
   if (!connection) return;

@@ -22,6 +22,9 @@ void DeleteProperty(XWindow window, const std::string& name);
 // The top-level client windows (never the window manager's frames), topmost
 // first.
 std::vector<XWindow> TopLevelClientWindows();
+// The frame the window manager drew around the window (_NET_FRAME_EXTENTS:
+// left, right, top, bottom), once it has framed it.
+std::optional<std::vector<std::uint32_t>> FrameExtents(XWindow window);
 // Marks the window as owned by another (WM_TRANSIENT_FOR): the window manager
 // keeps it in front of its owner.
 void SetTransientFor(XWindow window, XWindow owner);
