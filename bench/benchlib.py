@@ -16,7 +16,7 @@ class XDisplay:
         read_fd, write_fd = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24",
-             "-nolisten", "tcp"], pass_fds=(write_fd,))
+             "-nolisten", "tcp"], pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
             self.display = ":" + pipe.readline().strip()
@@ -50,7 +50,10 @@ class ShellFolder:
         os.makedirs(self.runtime_dir, mode=0o700)
 
     def start(self, display, extra_env=None):
-        env = dict(display.env, XDG_RUNTIME_DIR=self.runtime_dir, HOME=self.path)
+        # The engine writes a page's console messages to standard error only
+        # with the "js" logging category on.
+        env = dict(display.env, XDG_RUNTIME_DIR=self.runtime_dir, HOME=self.path,
+                   QT_LOGGING_RULES="js.info=true")
         env.update(extra_env or {})
         return subprocess.Popen([os.path.join(self.path, "korvo")], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)

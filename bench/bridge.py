@@ -39,6 +39,7 @@ const next = () => new Promise((resolve) => { answer = (code, text) => resolve([
   const opens = [];
   for (let i = 0; i < %(cycles)d; ++i) {
     if (i === %(opens)d) log('memory-before');
+    if (i === %(cycles)d / 2) log('memory-middle');
     const reply = next();
     const sent = performance.timeOrigin + performance.now();
     cef.korvo.PopWindow(400, 300, popup, 'Bench popup');
@@ -69,7 +70,7 @@ def measure_korvo(build_dir, display):
                 results["trips"] = (int(words[1]), float(words[2]), float(words[3]))
             elif words[0] == "popup":
                 results["popup_ms"] = float(words[1])
-            elif words[0] in ("memory-before", "memory-after"):
+            elif words[0] in ("memory-before", "memory-middle", "memory-after"):
                 results[words[0]] = resident_kib(shell.pid)
                 if words[0] == "memory-after":
                     break
@@ -101,6 +102,7 @@ def main():
     print(f"                    ratio {median / floor_median:.2f}x (median round trip)")
     print(f"popup open          median {korvo['popup_ms']:.1f} ms from PopWindow to load ({POPUP_OPENS} opens)")
     print(f"popup cycles        resident {korvo['memory-before'] / 1024:.1f} MiB after {POPUP_OPENS}, "
+          f"{korvo['memory-middle'] / 1024:.1f} MiB after {POPUP_CYCLES // 2}, "
           f"{korvo['memory-after'] / 1024:.1f} MiB after {POPUP_CYCLES}")
 
 

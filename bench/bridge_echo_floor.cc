@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QScreen>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
   Echo echo(page);
   channel.registerObject("echo", &echo);
   page->setWebChannel(&channel);
-  view.resize(400, 300);
+  // As large as the shell's main window: the same page area to keep drawn.
+  view.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
   view.show();
   page->setHtml(QString(R"(<html><head>
 <script src="qrc:///qtwebchannel/qwebchannel.js"></script></head><body><script>

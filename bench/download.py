@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Download throughput: a 256 MiB file from a loopback server saved by korvo
 (timed by the page from OnBeforeDownload to OnDownloadComplete, so the save
-dialog is not counted) against curl saving the same file to disk.
+dialog is not counted) against curl saving the same file to disk, and
+against a bare Qt WebEngine program (the engine's own floor).
 Usage: bench/download.py BUILD_DIR"""
 import functools
 import http.server
@@ -19,8 +20,11 @@ SIZE = 256 * 1024 * 1024
 START_PAGE = """<html><body><script>
 let started = 0;
 function OnBeforeDownload() { started = performance.now(); }
-function OnDownloadUpdated() {}
-function OnDownloadComplete() { console.log('bench:download ' + (performance.now() - started)); }
+let updates = 0;
+function OnDownloadUpdated() { ++updates; }
+function OnDownloadComplete() {
+  console.log('bench:download ' + (performance.now() - started) + ' ' + updates);
+}
 const link = document.createElement('a');
 link.href = '%s';
 document.body.appendChild(link);
@@ -31,7 +35,7 @@ link.click();
 def serve(folder):
     handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    handler.log_message = lambda *args: None
+    handler.func.log_message = lambda *args: None
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -63,11 +67,16 @@ def main():
         shell = folder.start(display)
         accept_save_dialog(display)
         for line in console_lines(shell, "bench:download "):
-            korvo_seconds = float(line) / 1000
+            milliseconds, updates = line.split()
+            korvo_seconds = float(milliseconds) / 1000
             break
         shell.kill()
         shell.wait()
         folder.remove()
+
+        floor = subprocess.run([os.path.join(build_dir, "download_floor"), url, served],
+                               env=display.env, capture_output=True, text=True, timeout=120)
+        floor_seconds = float(floor.stdout.split()[1]) / 1000
 
     target = os.path.join(served, "curl.bin")
     start = time.monotonic()
@@ -77,9 +86,12 @@ def main():
     subprocess.run(["rm", "-rf", served])
 
     mib = SIZE / (1024 * 1024)
-    print(f"download 256 MiB  korvo {mib / korvo_seconds:7.0f} MiB/s ({korvo_seconds:.2f} s)")
+    print(f"download 256 MiB  korvo {mib / korvo_seconds:7.0f} MiB/s ({korvo_seconds:.2f} s, "
+          f"{updates} progress calls)")
+    print(f"                  engine floor {mib / floor_seconds:7.0f} MiB/s ({floor_seconds:.2f} s)")
     print(f"                  curl  {mib / curl_seconds:7.0f} MiB/s ({curl_seconds:.2f} s)")
-    print(f"                  ratio {curl_seconds / korvo_seconds:.2f}x of curl's throughput")
+    print(f"                  ratio {curl_seconds / korvo_seconds:.2f}x of curl's throughput, "
+          f"{floor_seconds / korvo_seconds:.2f}x of the engine's")
 
 
 if __name__ == "__main__":

@@ -162,6 +162,23 @@ TEST_F(BridgeTest, RandomValuesNeverCrash) {
   EXPECT_EQ(Main("events.length").toInt(), 500);
 }
 
+// Every PopWindow makes a new window; the earlier ones go once their browser
+// has closed, so repeated popups do not pile up windows.
+TEST_F(BridgeTest, RepeatedPopupsDoNotPileUpWindows) {
+  const int windows_before = QApplication::topLevelWidgets().size();
+  for (int i = 0; i < 6; ++i) {
+    QWidget* popup = OpenPopup(QString("Repeat %1").arg(i));
+    ASSERT_NE(popup, nullptr) << i;
+    // A window opened again while the last one is still open replaces it.
+    if (i % 2) InPopup(popup, "cef.korvo.Close(0, ''); 1");
+  }
+  RunEventsFor(std::chrono::milliseconds(500));
+  OpenPopup("Last");
+  EXPECT_LE(QApplication::topLevelWidgets().size(), windows_before + 2);
+  EXPECT_NE(WindowTitled("Last"), nullptr);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(WindowTitled(QString("Repeat %1").arg(i)), nullptr) << i;
+}
+
 // BackIndex from the popup reloads the start page in the main browser.
 TEST_F(BridgeTest, BackIndexFromThePopupReloadsTheMainPage) {
   QWidget* popup = OpenPopup("Back");
