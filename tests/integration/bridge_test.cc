@@ -39,23 +39,12 @@ class BridgeTest : public testing::Test {
 
   QVariant Main(const QString& script) { return Evaluate(main_browser(), script); }
 
-  // The visible top-level window with this title, or null.
-  static QWidget* WindowTitled(const QString& title) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (widget->isVisible() && widget->windowTitle() == title) return widget;
-    return nullptr;
-  }
-
-  static QWebEngineView* ViewIn(QWidget* window) {
-    return window ? window->findChild<QWebEngineView*>() : nullptr;
-  }
-
   // Opens the popup on the sample popup page and waits for its page.
   QWidget* OpenPopup(const QString& title) {
     Main(QString("cef.korvo.PopWindow(800, 600, '%1', '%2'); 1").arg(PopupPageUrl(), title));
     QWidget* popup = nullptr;
     WaitUntil([&] {
-      popup = WindowTitled(title);
+      popup = VisibleWindowTitled(title);
       QWebEngineView* view = ViewIn(popup);
       return view && view->url().toString() == PopupPageUrl() && !view->page()->isLoading();
     });
@@ -63,12 +52,7 @@ class BridgeTest : public testing::Test {
   }
 
   QVariant InPopup(QWidget* popup, const QString& script) {
-    QWebEngineView* view = ViewIn(popup);
-    if (!view) return QVariant();
-    auto result = std::make_shared<std::pair<bool, QVariant>>();
-    view->page()->runJavaScript(script, [result](const QVariant& v) { *result = {true, v}; });
-    WaitUntil([&] { return result->first; });
-    return result->second;
+    return Evaluate(ViewIn(popup), script);
   }
 };
 
@@ -129,8 +113,8 @@ TEST_F(BridgeTest, WrongValuesOpenNothing) {
   ASSERT_TRUE(WaitForScript(main_browser(), "events.length === 5"));
   EXPECT_EQ(Main("JSON.stringify(events)").toString(),
             "[[1,\"\"],[0,\"x\"],[7,\"seven\"],[0,\"\"],[-5,\"end\"]]");
-  EXPECT_EQ(WindowTitled("Bad"), nullptr);
-  EXPECT_EQ(WindowTitled(""), nullptr);
+  EXPECT_EQ(VisibleWindowTitled("Bad"), nullptr);
+  EXPECT_EQ(VisibleWindowTitled(""), nullptr);
 }
 
 // Redefining globals after load does not break the bridge.
@@ -175,8 +159,8 @@ TEST_F(BridgeTest, RepeatedPopupsDoNotPileUpWindows) {
   RunEventsFor(std::chrono::milliseconds(500));
   OpenPopup("Last");
   EXPECT_LE(QApplication::topLevelWidgets().size(), windows_before + 2);
-  EXPECT_NE(WindowTitled("Last"), nullptr);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(WindowTitled(QString("Repeat %1").arg(i)), nullptr) << i;
+  EXPECT_NE(VisibleWindowTitled("Last"), nullptr);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(VisibleWindowTitled(QString("Repeat %1").arg(i)), nullptr) << i;
 }
 
 // BackIndex from the popup reloads the start page in the main browser.

@@ -153,22 +153,15 @@ TEST_F(DownloadsTest, PopupDownloadIsReportedToThePopup) {
   Main(QString("cef.korvo.PopWindow(500, 400, '%1', 'Downloads'); 1").arg(server_.Url("/page").toString()));
   QWebEngineView* view = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (window->windowTitle() == "Downloads") view = window->findChild<QWebEngineView*>();
+    view = ViewIn(VisibleWindowTitled("Downloads"));
     return view && view->url().path() == "/page" && !view->page()->isLoading();
   }));
-  auto in_popup = [&](const QString& script) {
-    auto result = std::make_shared<std::pair<bool, QVariant>>();
-    view->page()->runJavaScript(script, [result](const QVariant& v) { *result = {true, v}; });
-    WaitUntil([&] { return result->first; });
-    return result->second;
-  };
-  in_popup(kRecorder);
-  in_popup(QString("const a = document.createElement('a'); a.href = '%1';"
+  Evaluate(view, kRecorder);
+  Evaluate(view, QString("const a = document.createElement('a'); a.href = '%1';"
                    "document.body.appendChild(a); a.click(); 1")
                .arg(server_.Url("/popup.bin").toString()));
   EXPECT_TRUE(WaitUntil([&] {
-    return in_popup("calls.some(c => c[0] === 'complete')").toBool();
+    return Evaluate(view, "calls.some(c => c[0] === 'complete')").toBool();
   }));
   EXPECT_EQ(Main("calls.length").toInt(), 0);
 }

@@ -37,9 +37,8 @@ TEST_F(FullscreenTest, PopupTogglesCaptionAndMaximised) {
   Evaluate(main_browser(), QString("cef.korvo.PopWindow(640, 480, '%1', 'Video'); 1").arg(url));
   QWidget* popup = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (window->windowTitle() == "Video" && window->isVisible()) popup = window;
-    QWebEngineView* view = popup ? popup->findChild<QWebEngineView*>() : nullptr;
+    popup = VisibleWindowTitled("Video");
+    QWebEngineView* view = ViewIn(popup);
     return view && view->url() == QUrl(url) && !view->page()->isLoading();
   }));
   ASSERT_TRUE(HasCaption(popup));
@@ -47,7 +46,7 @@ TEST_F(FullscreenTest, PopupTogglesCaptionAndMaximised) {
 
   RunWithUserGesture(url, "document.documentElement.requestFullscreen(); 1");
   EXPECT_TRUE(WaitUntil([&] { return !HasCaption(popup) && popup->isMaximized(); }));
-  QWebEngineView* view = popup->findChild<QWebEngineView*>();
+  QWebEngineView* view = ViewIn(popup);
   EXPECT_TRUE(WaitUntil([&] { return view->size() == popup->size(); }));
 
   RunWithUserGesture(url, "document.exitFullscreen(); 1");

@@ -46,18 +46,10 @@ TEST_F(LoadErrorsTest, RefusedConnectionInThePopupShowsThePageThere) {
   const QString url = RefusedUrl();
   Main(QString("cef.korvo.PopWindow(500, 400, '%1', 'Failing'); 1").arg(url));
   QWebEngineView* view = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (window->windowTitle() == "Failing") view = window->findChild<QWebEngineView*>();
-    return view != nullptr;
-  }));
-  const QString expected = ErrorPageText(url);
+  ASSERT_TRUE(WaitUntil([&] { return (view = ViewIn(VisibleWindowTitled("Failing"))); }));
   EXPECT_TRUE(WaitUntil([&] {
-    bool done = false;
-    QString text;
-    view->page()->toPlainText([&](const QString& value) { text = value, done = true; });
-    WaitUntil([&] { return done; });
-    return text.trimmed() == expected;
+    return Evaluate(view, "document.body && document.body.innerText").toString() ==
+           ErrorPageText(url);
   }));
 }
 
@@ -71,9 +63,11 @@ TEST_F(LoadErrorsTest, AbortedLoadShowsNoPage) {
   server.Serve("/fast", HttpReply(200, "text/html", "<p>fast</p>"));
   CefRefPtr<CefFrame> frame = g_mainClientHandler->GetMainBrowser()->GetMainFrame();
   frame->LoadURL(server.Url("/slow").toString().toStdString());
-  ASSERT_TRUE(WaitUntil([&] { return server.RequestCount("/slow") == 1; }));
+  // The slow page is shown and still loading when the next navigation starts.
+  ASSERT_TRUE(WaitForScript(main_browser(), "location.pathname === '/slow'"));
   frame->LoadURL(server.Url("/fast").toString().toStdString());
-  ASSERT_TRUE(WaitForScript(main_browser(), "document.body && document.body.innerText === 'fast'"));
+  ASSERT_TRUE(WaitForScript(main_browser(), "document.body && document.body.innerText === 'fast'"))
+      << Main("location.href + ' ' + (document.body && document.body.innerText)").toString().toStdString();
   RunEventsFor(std::chrono::milliseconds(500));
   EXPECT_EQ(Main("document.body.innerText").toString(), "fast");
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -77,8 +78,21 @@ QWebEngineView* ViewOf(HWND browser_window) {
   return qobject_cast<QWebEngineView*>(korvo::win::WidgetFromHandle(browser_window));
 }
 
+QWidget* VisibleWindowTitled(const QString& title) {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowTitle() == title) return window;
+  return nullptr;
+}
+
+QWebEngineView* ViewIn(QWidget* window) {
+  return window ? window->findChild<QWebEngineView*>() : nullptr;
+}
+
 QVariant Evaluate(HWND browser_window, const QString& script) {
-  QWebEngineView* view = ViewOf(browser_window);
+  return Evaluate(ViewOf(browser_window), script);
+}
+
+QVariant Evaluate(QWebEngineView* view, const QString& script) {
   if (!view) return QVariant();
   // Shared with the callback, which may come after a timed-out wait.
   auto result = std::make_shared<std::pair<bool, QVariant>>();

@@ -9,6 +9,7 @@
 #include "win/windows.h"
 
 class QWebEngineView;
+class QWidget;
 
 namespace korvo::test {
 
@@ -23,7 +24,13 @@ void RunWithUserGesture(const QString& page_url, const QString& script);
 // The view behind a browser window handle.
 QWebEngineView* ViewOf(HWND browser_window);
 
+// The visible top-level window with this title, or null.
+QWidget* VisibleWindowTitled(const QString& title);
+// The browser view inside a window, or null.
+QWebEngineView* ViewIn(QWidget* window);
+
 // Runs a script in the view's page and waits for its result.
+QVariant Evaluate(QWebEngineView* view, const QString& script);
 QVariant Evaluate(HWND browser_window, const QString& script);
 
 // Waits until the script yields true in the view's page.
