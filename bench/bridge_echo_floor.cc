@@ -1,14 +1,13 @@
 // The floor for the script bridge: a page calls a QWebChannel object, which
 // answers by running a script in the page, the least a round trip through
 // Qt WebEngine takes. Prints "trips <answered> <per second> <median ms>".
-#include <cstdio>
-
 #include <QApplication>
 #include <QScreen>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <cstdio>
 
 class Echo : public QObject {
   Q_OBJECT

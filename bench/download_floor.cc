@@ -1,13 +1,12 @@
 // The engine's own floor for downloads: a Qt WebEngine program that accepts a
 // download into a folder without asking, timed from the request to its end.
 // Prints "download <milliseconds>".
-#include <cstdio>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <cstdio>
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -1,13 +1,12 @@
 // The floor for start-up: the least a Qt WebEngine program does to show a
 // local page full screen with the shell's engine switches. Prints "loaded"
 // when the page has loaded.
-#include <cstdio>
-
 #include <QApplication>
 #include <QScreen>
 #include <QUrl>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <cstdio>
 
 int main(int argc, char** argv) {
   if (argc < 2) {

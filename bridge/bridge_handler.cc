@@ -35,8 +35,7 @@ bool BridgeHandler::PopWindow(const CefV8ValueList& arguments) {
 
 bool BridgeHandler::Close(const CefV8ValueList& arguments) {
   if (arguments.size() != 2) return false;
-  if (arguments[0]->IsInt() && arguments[1]->IsString() && g_browserApp)
-    g_browserApp->ClosePopup();
+  if (arguments[0]->IsInt() && arguments[1]->IsString() && g_browserApp) g_browserApp->ClosePopup();
   // The page is told whatever the values' types.
   SendCloseNotification(arguments[0]->GetIntValue(), arguments[1]->GetStringValue().ToWString());
   return true;

@@ -6,9 +6,8 @@
 class BridgeHandler : public CefV8Handler {
  public:
   // CefV8Handler methods:
-  bool Execute(const CefString& name, CefRefPtr<CefV8Value> object,
-               const CefV8ValueList& arguments, CefRefPtr<CefV8Value>& retval,
-               CefString& exception) override;
+  bool Execute(const CefString& name, CefRefPtr<CefV8Value> object, const CefV8ValueList& arguments,
+               CefRefPtr<CefV8Value>& retval, CefString& exception) override;
 
  private:
   bool PopWindow(const CefV8ValueList& arguments);

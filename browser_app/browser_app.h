@@ -10,9 +10,7 @@ class BridgeHandler;
 class CDlgPop;
 class CKorvoDlg;
 
-class BrowserApp : public CefApp,
-                   public CefBrowserProcessHandler,
-                   public CefRenderProcessHandler {
+class BrowserApp : public CefApp, public CefBrowserProcessHandler, public CefRenderProcessHandler {
  public:
   BrowserApp();
   ~BrowserApp() override;

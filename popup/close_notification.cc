@@ -8,13 +8,26 @@ std::wstring QuotedScriptString(const std::wstring& text) {
   std::wstring quoted = L"'";
   for (wchar_t c : text) {
     switch (c) {
-      case L'\\': quoted += L"\\\\"; break;
-      case L'\'': quoted += L"\\'"; break;
-      case L'\n': quoted += L"\\n"; break;
-      case L'\r': quoted += L"\\r"; break;
-      case L'\u2028': quoted += L"\\u2028"; break;
-      case L'\u2029': quoted += L"\\u2029"; break;
-      default: quoted += c;
+      case L'\\':
+        quoted += L"\\\\";
+        break;
+      case L'\'':
+        quoted += L"\\'";
+        break;
+      case L'\n':
+        quoted += L"\\n";
+        break;
+      case L'\r':
+        quoted += L"\\r";
+        break;
+      case L'\u2028':
+        quoted += L"\\u2028";
+        break;
+      case L'\u2029':
+        quoted += L"\\u2029";
+        break;
+      default:
+        quoted += c;
     }
   }
   return quoted + L"'";

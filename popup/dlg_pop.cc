@@ -11,8 +11,8 @@ CDlgPop::~CDlgPop() {
 }
 
 BEGIN_MESSAGE_MAP(CDlgPop, CDialog)
-  ON_WM_SIZE()
-  ON_WM_CLOSE()
+ON_WM_SIZE()
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 BOOL CDlgPop::OnInitDialog() {

@@ -23,8 +23,7 @@ bool PopupClientHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<
                                        cef_window_open_disposition_t target_disposition,
                                        bool user_gesture, const CefPopupFeatures& popupFeatures,
                                        CefWindowInfo& windowInfo, CefRefPtr<CefClient>& client,
-                                       CefBrowserSettings& settings,
-                                       bool* no_javascript_access) {
+                                       CefBrowserSettings& settings, bool* no_javascript_access) {
   PrintDiagnosticLine("OnBeforePopup START");
   // A new window or tab opens in the popup itself.
   if (IsNewWindowDisposition(target_disposition))

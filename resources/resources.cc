@@ -1,6 +1,7 @@
 // The dialog templates, string table and icon group of the executable.
-#include "resources/resource.h"
 #include "win/resources.h"
+
+#include "resources/resource.h"
 
 namespace {
 
@@ -12,17 +13,16 @@ const DialogControl kAboutControls[] = {
      WS_CHILD | WS_VISIBLE | SS_ICON},
     {DialogControlClass::kStatic, -1, L"Korvo\uFF0C1.0 \u7248", 0, 42, 14, 114, 8,
      WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX},
-    {DialogControlClass::kStatic, -1, L"\u7248\u6743\u6240\u6709 (C) 2026 Korvo", 0, 42, 26, 114,
-     8, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT},
+    {DialogControlClass::kStatic, -1, L"\u7248\u6743\u6240\u6709 (C) 2026 Korvo", 0, 42, 26, 114, 8,
+     WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT},
     {DialogControlClass::kButton, IDOK, L"\u786E\u5B9A", 0, 113, 41, 50, 14,
      WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
 
 const DialogTemplate kDialogs[] = {
-    {IDD_ABOUTBOX, 0, 0, 170, 62, 0x80C800C8, 0, L"\u5173\u4E8E Korvo", kShellDlg9,
-     kAboutControls, sizeof(kAboutControls) / sizeof(kAboutControls[0])},
-    {IDD_KORVO_DIALOG, 0, 0, 319, 200, 0x90080048, WS_EX_APPWINDOW, L"", kShellDlg9, nullptr,
-     0},
+    {IDD_ABOUTBOX, 0, 0, 170, 62, 0x80C800C8, 0, L"\u5173\u4E8E Korvo", kShellDlg9, kAboutControls,
+     sizeof(kAboutControls) / sizeof(kAboutControls[0])},
+    {IDD_KORVO_DIALOG, 0, 0, 319, 200, 0x90080048, WS_EX_APPWINDOW, L"", kShellDlg9, nullptr, 0},
     {IDD_DIALOG_POP, 0, 0, 316, 183, 0x80C800C8, WS_EX_APPWINDOW, L"Dialog", kShellDlg8, nullptr,
      0},
 };
@@ -46,8 +46,9 @@ const IconResource kIcons[] = {
 };
 
 const ModuleResources kModuleResources = {
-    kDialogs, sizeof(kDialogs) / sizeof(kDialogs[0]), kStrings,
-    sizeof(kStrings) / sizeof(kStrings[0]),  kIcons, sizeof(kIcons) / sizeof(kIcons[0]),
+    kDialogs, sizeof(kDialogs) / sizeof(kDialogs[0]),
+    kStrings, sizeof(kStrings) / sizeof(kStrings[0]),
+    kIcons,   sizeof(kIcons) / sizeof(kIcons[0]),
 };
 
 }  // namespace

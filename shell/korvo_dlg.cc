@@ -9,10 +9,10 @@ CKorvoDlg::CKorvoDlg() : CDialogEx(IDD_KORVO_DIALOG, nullptr) {
 }
 
 BEGIN_MESSAGE_MAP(CKorvoDlg, CDialogEx)
-  ON_WM_SYSCOMMAND()
-  ON_WM_DESTROY()
-  ON_WM_CLOSE()
-  ON_WM_SIZE()
+ON_WM_SYSCOMMAND()
+ON_WM_DESTROY()
+ON_WM_CLOSE()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 BOOL CKorvoDlg::OnInitDialog() {

@@ -49,7 +49,8 @@ TEST(AboutBoxTest, OpensFromTheWindowMenuAndClosesWithOk) {
 
   x.Run("xdotool", {"key", "Return"});
   EXPECT_TRUE(WaitUntil([&] {
-    return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^\u5173\u4e8e Korvo$"}).isEmpty();
+    return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^\u5173\u4e8e Korvo$"})
+        .isEmpty();
   }));
   EXPECT_TRUE(shell.IsRunning());
 }

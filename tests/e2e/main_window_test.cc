@@ -55,7 +55,8 @@ TEST_F(MainWindowTest, ShowsTheBorderlessMainWindowOverTheWorkArea) {
   const QString motif_hints = Property(window, "_MOTIF_WM_HINTS");
   EXPECT_TRUE(QRegularExpression("= 0x2, 0x[0-9a-f]+, 0x0").match(motif_hints).hasMatch())
       << motif_hints.toStdString();
-  EXPECT_TRUE(Property(window, "Korvo").endsWith("= 1999")) << Property(window, "Korvo").toStdString();
+  EXPECT_TRUE(Property(window, "Korvo").endsWith("= 1999"))
+      << Property(window, "Korvo").toStdString();
   EXPECT_TRUE(Property(window, "_NET_WM_ICON").contains("Icon"));
   EXPECT_TRUE(shell.IsRunning());
 }
@@ -97,11 +98,12 @@ TEST_F(MainWindowTest, NewWindowRequestsOpenNothing) {
                      "<html><body><script>window.open('about:blank');</script></body></html>");
   ShellProcess shell(folder, x_.display());
   ASSERT_FALSE(FindMainWindow().isEmpty());
-  ASSERT_TRUE(WaitUntil([&] { return shell.Output().contains("str   =   OnBeforePopup START\n "); }))
-      << shell.Output().toStdString();
+  ASSERT_TRUE(WaitUntil([&] {
+    return shell.Output().contains("str   =   OnBeforePopup START\n ");
+  })) << shell.Output().toStdString();
   RunEventsFor(std::chrono::milliseconds(1500));
-  const QString windows = x_.Run(
-      "xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell.pid())});
+  const QString windows =
+      x_.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell.pid())});
   EXPECT_EQ(windows.split('\n', Qt::SkipEmptyParts).size(), 1) << windows.toStdString();
 }
 
@@ -125,7 +127,9 @@ TEST_F(MainWindowTest, StartsAfterAnInstanceWasKilled) {
     ::kill(static_cast<pid_t>(killed.pid()), SIGKILL);
     ASSERT_TRUE(killed.WaitForExit());
   }
-  ASSERT_TRUE(WaitUntil([&] { return x_.Run("xdotool", {"search", "--name", "^Merovan$"}).isEmpty(); }));
+  ASSERT_TRUE(WaitUntil([&] {
+    return x_.Run("xdotool", {"search", "--name", "^Merovan$"}).isEmpty();
+  }));
   ShellProcess next(folder, x_.display());
   EXPECT_FALSE(FindMainWindow().isEmpty());
   EXPECT_TRUE(next.IsRunning());

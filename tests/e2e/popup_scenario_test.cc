@@ -52,12 +52,13 @@ TEST(PopupScenarioTest, OpenUseCloseThenEnd) {
   const QString popup = x.WaitForWindow("^E2E Popup$");
   ASSERT_FALSE(popup.isEmpty()) << shell.Output().toStdString();
 
-  EXPECT_TRUE(x.Run("xprop", {"-id", popup, "WM_TRANSIENT_FOR"}).contains(
-      QString::number(main_window.toULongLong(), 16)));
+  EXPECT_TRUE(x.Run("xprop", {"-id", popup, "WM_TRANSIENT_FOR"})
+                  .contains(QString::number(main_window.toULongLong(), 16)));
   // Client size plus the frame the window manager drew.
   EXPECT_TRUE(WaitUntil([&] {
     const std::vector<int> extents = Numbers(x.Run("xprop", {"-id", popup, "_NET_FRAME_EXTENTS"}));
-    const std::vector<int> size = Numbers(x.Run("xdotool", {"getwindowgeometry", popup}).section("Geometry:", 1));
+    const std::vector<int> size =
+        Numbers(x.Run("xdotool", {"getwindowgeometry", popup}).section("Geometry:", 1));
     return extents.size() == 4 && size.size() == 2 && size[0] + extents[0] + extents[1] == 640 &&
            size[1] + extents[2] + extents[3] == 480;
   }));

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QJsonDocument>
 #include <QEventLoop>
+#include <QJsonDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
@@ -74,9 +74,11 @@ TEST_F(BridgeTest, CloseFromThePopupNotifiesTheMainPageExactly) {
   QWidget* popup = OpenPopup("Closing");
   ASSERT_NE(popup, nullptr);
   const QString text = "it's \\ \" \n \r \u2028 \u2029 </script> \u4e2d";
-  InPopup(popup, "window.sent = " + QString::fromUtf8(QJsonDocument::fromVariant(QVariantList{text})
-                                                          .toJson(QJsonDocument::Compact)) +
-                     "[0]; cef.korvo.Close(7, sent); 1");
+  InPopup(popup,
+          "window.sent = " +
+              QString::fromUtf8(
+                  QJsonDocument::fromVariant(QVariantList{text}).toJson(QJsonDocument::Compact)) +
+              "[0]; cef.korvo.Close(7, sent); 1");
   ASSERT_TRUE(WaitForScript(main_browser(), "events.length === 1"));
   EXPECT_EQ(Main("events[0][0]").toInt(), 7);
   EXPECT_EQ(Main("events[0][1]").toString(), text);
@@ -99,17 +101,18 @@ TEST_F(BridgeTest, ClosingThePopupWindowNotifiesZero) {
 // Values of the wrong types open nothing; Close still notifies, with the
 // integer only when there is one.
 TEST_F(BridgeTest, WrongValuesOpenNothing) {
-  Main("cef.korvo.PopWindow(800.5, 600, 'a', 'Bad');"
-       "cef.korvo.PopWindow('800', 600, 'a', 'Bad');"
-       "cef.korvo.PopWindow(800, 600, 'a');"
-       "cef.korvo.PopWindow(2147483648, 600, 'a', 'Bad');"
-       "cef.korvo.PopWindow(NaN, 600, 'a', 'Bad');"
-       "cef.korvo.PopWindow(-0, 600, 'a', 'Bad');"
-       "cef.korvo.Close(1);"
-       "cef.korvo.Close('7', 'x');"
-       "cef.korvo.Close(7.0, 'seven');"
-       "cef.korvo.Close({}, []);"
-       "cef.korvo.Close(-5, 'end'); 1");
+  Main(
+      "cef.korvo.PopWindow(800.5, 600, 'a', 'Bad');"
+      "cef.korvo.PopWindow('800', 600, 'a', 'Bad');"
+      "cef.korvo.PopWindow(800, 600, 'a');"
+      "cef.korvo.PopWindow(2147483648, 600, 'a', 'Bad');"
+      "cef.korvo.PopWindow(NaN, 600, 'a', 'Bad');"
+      "cef.korvo.PopWindow(-0, 600, 'a', 'Bad');"
+      "cef.korvo.Close(1);"
+      "cef.korvo.Close('7', 'x');"
+      "cef.korvo.Close(7.0, 'seven');"
+      "cef.korvo.Close({}, []);"
+      "cef.korvo.Close(-5, 'end'); 1");
   ASSERT_TRUE(WaitForScript(main_browser(), "events.length === 5"));
   EXPECT_EQ(Main("JSON.stringify(events)").toString(),
             "[[1,\"\"],[0,\"x\"],[7,\"seven\"],[0,\"\"],[-5,\"end\"]]");
@@ -119,8 +122,9 @@ TEST_F(BridgeTest, WrongValuesOpenNothing) {
 
 // Redefining globals after load does not break the bridge.
 TEST_F(BridgeTest, PageCannotBreakTheBridge) {
-  Main("JSON.parse = null; Array.prototype.push = null; Object.defineProperty = null;"
-       "Function.prototype.apply = null; Function.prototype.call = null; 1");
+  Main(
+      "JSON.parse = null; Array.prototype.push = null; Object.defineProperty = null;"
+      "Function.prototype.apply = null; Function.prototype.call = null; 1");
   Main("cef.korvo.Close(3, 'still'); 1");
   EXPECT_TRUE(WaitForScript(main_browser(), "events.length === 1 && events[0][1] === 'still'"));
 }
@@ -160,7 +164,8 @@ TEST_F(BridgeTest, RepeatedPopupsDoNotPileUpWindows) {
   OpenPopup("Last");
   EXPECT_LE(QApplication::topLevelWidgets().size(), windows_before + 2);
   EXPECT_NE(VisibleWindowTitled("Last"), nullptr);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(VisibleWindowTitled(QString("Repeat %1").arg(i)), nullptr) << i;
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(VisibleWindowTitled(QString("Repeat %1").arg(i)), nullptr) << i;
 }
 
 // BackIndex from the popup reloads the start page in the main browser.

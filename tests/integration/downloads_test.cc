@@ -72,15 +72,18 @@ TEST_F(DownloadsTest, ReportsProgressAndOpensTheFolder) {
   AnswerSaveDialogWith(saved);
   StartDownload(server_.Url("/data.bin"));
 
-  ASSERT_TRUE(WaitForScript(main_browser(), "calls.length > 0 && calls[calls.length - 1][0] === 'complete'"))
+  ASSERT_TRUE(WaitForScript(main_browser(),
+                            "calls.length > 0 && calls[calls.length - 1][0] === 'complete'"))
       << Main("JSON.stringify(calls)").toString().toStdString();
   EXPECT_TRUE(proposed_path_.endsWith("/data file.bin")) << proposed_path_.toStdString();
   EXPECT_EQ(QFileInfo(saved).size(), 3 * 1024 * 1024);
   EXPECT_EQ(Main("calls[0][0]").toString(), "before");
   EXPECT_TRUE(Main("calls.filter(c => c[0] === 'updated').every((c, i, all) =>"
-                   " i === 0 || c[2] >= all[i - 1][2])").toBool());
+                   " i === 0 || c[2] >= all[i - 1][2])")
+                  .toBool());
   EXPECT_TRUE(Main("calls.some(c => c[0] === 'updated' && c[2] > 0 && c[2] < 3145728 &&"
-                   " c[3] === 3145728 && c[1] >= 0 && c[1] < 100)").toBool())
+                   " c[3] === 3145728 && c[1] >= 0 && c[1] < 100)")
+                  .toBool())
       << Main("JSON.stringify(calls)").toString().toStdString();
   EXPECT_EQ(Main("calls.filter(c => c[0] === 'complete').length").toInt(), 1);
   EXPECT_TRUE(WaitUntil([&] { return !opener_.Calls().isEmpty(); }));
@@ -150,7 +153,8 @@ TEST_F(DownloadsTest, PopupDownloadIsReportedToThePopup) {
   file.headers = {{"Content-Disposition", "attachment; filename=popup.bin"}};
   server_.Serve("/popup.bin", file);
   AnswerSaveDialogWith(folder_.filePath("popup.bin"));
-  Main(QString("cef.korvo.PopWindow(500, 400, '%1', 'Downloads'); 1").arg(server_.Url("/page").toString()));
+  Main(QString("cef.korvo.PopWindow(500, 400, '%1', 'Downloads'); 1")
+           .arg(server_.Url("/page").toString()));
   QWebEngineView* view = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
     view = ViewIn(VisibleWindowTitled("Downloads"));
@@ -158,10 +162,9 @@ TEST_F(DownloadsTest, PopupDownloadIsReportedToThePopup) {
   }));
   Evaluate(view, kRecorder);
   Evaluate(view, QString("const a = document.createElement('a'); a.href = '%1';"
-                   "document.body.appendChild(a); a.click(); 1")
-               .arg(server_.Url("/popup.bin").toString()));
-  EXPECT_TRUE(WaitUntil([&] {
-    return Evaluate(view, "calls.some(c => c[0] === 'complete')").toBool();
-  }));
+                         "document.body.appendChild(a); a.click(); 1")
+                     .arg(server_.Url("/popup.bin").toString()));
+  EXPECT_TRUE(
+      WaitUntil([&] { return Evaluate(view, "calls.some(c => c[0] === 'complete')").toBool(); }));
   EXPECT_EQ(Main("calls.length").toInt(), 0);
 }

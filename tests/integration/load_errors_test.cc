@@ -35,9 +35,9 @@ QString ErrorPageText(const QString& url) {
 TEST_F(LoadErrorsTest, RefusedConnectionShowsTheErrorPage) {
   const QString url = RefusedUrl();
   g_mainClientHandler->GetMainBrowser()->GetMainFrame()->LoadURL(url.toStdString());
-  EXPECT_TRUE(WaitUntil([&] { return Main("document.body && document.body.innerText").toString() ==
-                                     ErrorPageText(url); }))
-      << Main("document.body && document.body.innerText").toString().toStdString();
+  EXPECT_TRUE(WaitUntil([&] {
+    return Main("document.body && document.body.innerText").toString() == ErrorPageText(url);
+  })) << Main("document.body && document.body.innerText").toString().toStdString();
   EXPECT_EQ(Main("location.href").toString(), url);
 }
 
@@ -67,7 +67,9 @@ TEST_F(LoadErrorsTest, AbortedLoadShowsNoPage) {
   ASSERT_TRUE(WaitForScript(main_browser(), "location.pathname === '/slow'"));
   frame->LoadURL(server.Url("/fast").toString().toStdString());
   ASSERT_TRUE(WaitForScript(main_browser(), "document.body && document.body.innerText === 'fast'"))
-      << Main("location.href + ' ' + (document.body && document.body.innerText)").toString().toStdString();
+      << Main("location.href + ' ' + (document.body && document.body.innerText)")
+             .toString()
+             .toStdString();
   RunEventsFor(std::chrono::milliseconds(500));
   EXPECT_EQ(Main("document.body.innerText").toString(), "fast");
 }

@@ -65,9 +65,7 @@ class DriveFixture : public testing::Test {
     }
   }
 
-  void WriteMounts(const std::string& table) {
-    std::ofstream(root_ / "proc/self/mounts") << table;
-  }
+  void WriteMounts(const std::string& table) { std::ofstream(root_ / "proc/self/mounts") << table; }
 
  private:
   QTemporaryDir folder_;

@@ -1,13 +1,12 @@
 #include "support/in_process_shell.h"
 
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <memory>
 
 #include "browser_app/browser_app.h"
 #include "cef/cef_app.h"
@@ -62,9 +61,7 @@ bool StartShellInProcess() {
   settings.cache_path = cache.path().toStdString();
   settings.locale = "zh-cn";
   CefInitialize(main_args, settings, app.get(), nullptr);
-  return WaitUntil([] {
-           return g_mainClientHandler && g_mainClientHandler->GetBrowserWindow();
-         }) &&
+  return WaitUntil([] { return g_mainClientHandler && g_mainClientHandler->GetBrowserWindow(); }) &&
          WaitForScript(g_mainClientHandler->GetBrowserWindow(),
                        "document.readyState === 'complete' && typeof cef === 'object'");
 }
@@ -96,9 +93,7 @@ QVariant Evaluate(QWebEngineView* view, const QString& script) {
   if (!view) return QVariant();
   // Shared with the callback, which may come after a timed-out wait.
   auto result = std::make_shared<std::pair<bool, QVariant>>();
-  view->page()->runJavaScript(script, [result](const QVariant& value) {
-    *result = {true, value};
-  });
+  view->page()->runJavaScript(script, [result](const QVariant& value) { *result = {true, value}; });
   WaitUntil([&] { return result->first; });
   return result->second;
 }

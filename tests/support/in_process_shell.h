@@ -3,8 +3,8 @@
 // executable.
 #pragma once
 
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 
 #include "win/windows.h"
 

@@ -8,9 +8,10 @@ RecordingOpener::RecordingOpener() : old_path_(qgetenv("PATH")) {
   QFile opener(folder_.filePath("xdg-open"));
   opener.open(QIODevice::WriteOnly);
   // Each call appends its arguments, one per line, then a record separator.
-  opener.write("#!/bin/sh\nlog=\"$(dirname \"$0\")/calls\"\n"
-               "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> \"$log\"; done\n"
-               "printf '\\036\\n' >> \"$log\"\n");
+  opener.write(
+      "#!/bin/sh\nlog=\"$(dirname \"$0\")/calls\"\n"
+      "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> \"$log\"; done\n"
+      "printf '\\036\\n' >> \"$log\"\n");
   opener.close();
   opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("PATH", folder_.path().toLocal8Bit() + ":" + old_path_);

@@ -68,8 +68,7 @@ XSession::~XSession() {
   }
 }
 
-QString XSession::Run(const QString& program, const QStringList& arguments,
-                      int timeout_ms) const {
+QString XSession::Run(const QString& program, const QStringList& arguments, int timeout_ms) const {
   QProcess tool;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("DISPLAY", display_);

@@ -41,8 +41,8 @@ TEST(ErrorPageTest, LoadErrorShowsThePageUnlessAborted) {
   handler->OnLoadError(browser, browser->frame, ERR_ABORTED, "net::ERR_ABORTED", "http://a/");
   EXPECT_TRUE(browser->frame->loaded_strings.empty());
 
-  handler->OnLoadError(browser, browser->frame, ERR_NAME_NOT_RESOLVED,
-                       "net::ERR_NAME_NOT_RESOLVED", "http://no.such.host/");
+  handler->OnLoadError(browser, browser->frame, ERR_NAME_NOT_RESOLVED, "net::ERR_NAME_NOT_RESOLVED",
+                       "http://no.such.host/");
   ASSERT_EQ(browser->frame->loaded_strings.size(), 1u);
   EXPECT_EQ(browser->frame->loaded_strings[0].url, "http://no.such.host/");
   EXPECT_EQ(browser->frame->loaded_strings[0].html,

@@ -33,10 +33,10 @@ TEST(MainClientHandlerTest, RefusesEveryPopupWithItsDiagnosticLines) {
     cef_window_open_disposition_t disposition;
     std::string lines;
   } cases[] = {
-      {WOD_UNKNOWN, start + end},           {WOD_CURRENT_TAB, start + end},
-      {WOD_SINGLETON_TAB, start + end},     {WOD_NEW_FOREGROUND_TAB, start},
-      {WOD_NEW_BACKGROUND_TAB, start},      {WOD_NEW_POPUP, start},
-      {WOD_NEW_WINDOW, start},              {WOD_SAVE_TO_DISK, start + end},
+      {WOD_UNKNOWN, start + end},       {WOD_CURRENT_TAB, start + end},
+      {WOD_SINGLETON_TAB, start + end}, {WOD_NEW_FOREGROUND_TAB, start},
+      {WOD_NEW_BACKGROUND_TAB, start},  {WOD_NEW_POPUP, start},
+      {WOD_NEW_WINDOW, start},          {WOD_SAVE_TO_DISK, start + end},
       {WOD_IGNORE_ACTION, start + end},
   };
   CefRefPtr<MainClientHandler> handler(new MainClientHandler);

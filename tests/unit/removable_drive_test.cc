@@ -57,7 +57,8 @@ TEST_F(RemovableDriveTest, FixedExternalDiskIsNotFound) {
 // The drive's root goes to the desktop's opener as one argument.
 TEST_F(RemovableDriveTest, OpensTheDriveRoot) {
   AddDisk({"sdc", true, true, {"sdc1"}});
-  WriteMounts(std::string(kSystemMounts) + "/dev/sdc1 /media/u/MY\\040$(touch\\040x) vfat rw 0 0\n");
+  WriteMounts(std::string(kSystemMounts) +
+              "/dev/sdc1 /media/u/MY\\040$(touch\\040x) vfat rw 0 0\n");
   RecordingOpener opener;
   OpenRemovableDrive();
   EXPECT_TRUE(WaitUntil([&] { return !opener.Calls().isEmpty(); }));

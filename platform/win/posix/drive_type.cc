@@ -46,7 +46,8 @@ bool IsRemovableDisk(const std::string& disk) {
 
 UINT GetDriveTypeW(LPCWSTR root) {
   if (!root) return DRIVE_NO_ROOT_DIR;
-  const std::string device = DeviceMountedAt(korvo::win::WithoutClosingSlash(korvo::win::ToUtf8(root)));
+  const std::string device =
+      DeviceMountedAt(korvo::win::WithoutClosingSlash(korvo::win::ToUtf8(root)));
   if (device.empty()) return DRIVE_NO_ROOT_DIR;
   const std::string disk = DiskOf(device);
   if (disk.rfind("sr", 0) == 0) return DRIVE_CDROM;

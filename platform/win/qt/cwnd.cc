@@ -137,10 +137,9 @@ BOOL CWnd::OnCommand(WPARAM wparam, LPARAM lparam) { return FALSE; }
 
 BOOL CWnd::ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
 
-BOOL CWnd::SetWindowPos(const CWnd* insert_after, int x, int y, int width, int height,
-                        UINT flags) {
-  return ::SetWindowPos(m_hWnd, insert_after ? insert_after->m_hWnd : nullptr, x, y, width,
-                        height, flags);
+BOOL CWnd::SetWindowPos(const CWnd* insert_after, int x, int y, int width, int height, UINT flags) {
+  return ::SetWindowPos(m_hWnd, insert_after ? insert_after->m_hWnd : nullptr, x, y, width, height,
+                        flags);
 }
 
 void CWnd::SetWindowText(LPCWSTR text) { ::SetWindowTextW(m_hWnd, text); }

@@ -34,7 +34,8 @@ QWidget* MakeStatic(QWidget* dialog, const DialogControl& control) {
 }
 
 QWidget* MakeButton(QWidget* dialog, HWND dialog_hwnd, const DialogControl& control) {
-  auto* button = new QPushButton(QString::fromWCharArray(control.text ? control.text : L""), dialog);
+  auto* button =
+      new QPushButton(QString::fromWCharArray(control.text ? control.text : L""), dialog);
   button->setDefault(control.style & BS_DEFPUSHBUTTON);
   const HWND button_hwnd = RegisterWidget(button, nullptr);
   const int id = control.id;

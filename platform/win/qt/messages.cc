@@ -34,8 +34,8 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   // Queued calls on one receiver run in the order they were posted; a handle
   // that died meanwhile gets nothing.
   QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [=] { SendMessageW(hwnd, message, wparam, lparam); }, Qt::QueuedConnection);
+      QCoreApplication::instance(), [=] { SendMessageW(hwnd, message, wparam, lparam); },
+      Qt::QueuedConnection);
   return TRUE;
 }
 

@@ -19,9 +19,9 @@ class TransientMarker : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     // A window made anew while shown (a view with its own surface joined it)
     // gets a new native window without a new show.
-    const bool native_window_shown = event->type() == QEvent::Show ||
-                                     (event->type() == QEvent::WinIdChange &&
-                                      static_cast<QWidget*>(watched)->isVisible());
+    const bool native_window_shown =
+        event->type() == QEvent::Show ||
+        (event->type() == QEvent::WinIdChange && static_cast<QWidget*>(watched)->isVisible());
     if (native_window_shown && owner_) {
       auto* window = static_cast<QWidget*>(watched);
       x11::SetTransientFor(x11::XWindow(window->winId()), x11::XWindow(owner_->winId()));

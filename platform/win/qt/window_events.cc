@@ -1,7 +1,7 @@
 #include "win/qt/window_events.h"
 
-#include <QWindowStateChangeEvent>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 
 #include "win/qt/window_properties.h"
 

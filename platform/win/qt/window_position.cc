@@ -5,8 +5,7 @@
 #include "win/qt/window_frame.h"
 #include "win/qt/window_table.h"
 
-BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, int height,
-                  UINT flags) {
+BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, int height, UINT flags) {
   const korvo::win::WindowRecord* record = korvo::win::FindWindowRecord(hwnd);
   if (!record || !record->widget) return FALSE;
   QWidget* widget = record->widget;

@@ -13,10 +13,10 @@
 namespace korvo::win {
 
 struct WindowRecord {
-  QPointer<QWidget> widget;        // null for another process's window
-  std::uint32_t foreign_x_window;  // the X window of another process's window, else 0
-  MessageHandler handler;          // empty: DefWindowProcW
-  DWORD style;                     // GWL_STYLE; WS_VISIBLE is read from the widget
+  QPointer<QWidget> widget;                   // null for another process's window
+  std::uint32_t foreign_x_window;             // the X window of another process's window, else 0
+  MessageHandler handler;                     // empty: DefWindowProcW
+  DWORD style;                                // GWL_STYLE; WS_VISIBLE is read from the widget
   std::map<std::wstring, HANDLE> properties;  // SetPropW values of this process
 };
 

@@ -25,9 +25,8 @@ xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
   static std::map<std::string, xcb_atom_t> atoms;
   if (auto found = atoms.find(name); found != atoms.end()) return found->second;
   std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-      xcb_intern_atom_reply(connection,
-                            xcb_intern_atom(connection, 0, uint16_t(name.size()), name.c_str()),
-                            nullptr),
+      xcb_intern_atom_reply(
+          connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.c_str()), nullptr),
       &std::free);
   const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
   if (atom != XCB_ATOM_NONE) atoms[name] = atom;
@@ -40,8 +39,7 @@ std::vector<std::uint32_t> ReadValues(xcb_connection_t* connection, xcb_window_t
                                       xcb_atom_t property, xcb_atom_t type) {
   std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
       xcb_get_property_reply(
-          connection, xcb_get_property(connection, 0, window, property, type, 0, 1 << 16),
-          nullptr),
+          connection, xcb_get_property(connection, 0, window, property, type, 0, 1 << 16), nullptr),
       &std::free);
   if (!reply || reply->type != type || reply->format != 32) return {};
   const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
@@ -52,8 +50,8 @@ std::vector<std::uint32_t> ReadValues(xcb_connection_t* connection, xcb_window_t
 // no window manager publishes one.
 std::vector<XWindow> WindowManagerClientList(xcb_connection_t* connection) {
   const xcb_window_t root = RootWindow(connection);
-  auto windows = ReadValues(connection, root, Atom(connection, "_NET_CLIENT_LIST_STACKING"),
-                            XCB_ATOM_WINDOW);
+  auto windows =
+      ReadValues(connection, root, Atom(connection, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
   if (windows.empty()) {
     windows = ReadValues(connection, root, Atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
   }
@@ -63,8 +61,7 @@ std::vector<XWindow> WindowManagerClientList(xcb_connection_t* connection) {
 // Without a window manager the root's children are the clients, bottom first.
 std::vector<XWindow> RootChildren(xcb_connection_t* connection) {
   std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> reply(
-      xcb_query_tree_reply(connection, xcb_query_tree(connection, RootWindow(connection)),
-                           nullptr),
+      xcb_query_tree_reply(connection, xcb_query_tree(connection, RootWindow(connection)), nullptr),
       &std::free);
   if (!reply) return {};
   const xcb_window_t* children = xcb_query_tree_children(reply.get());

@@ -155,8 +155,8 @@ TEST(DialogTest, SetWindowPosUsesOuterSizes) {
   EXPECT_EQ(outer.right - outer.left, 800);
   EXPECT_EQ(outer.bottom - outer.top, 600);
   ASSERT_FALSE(popup.sizes.empty());
-  EXPECT_EQ(popup.sizes.back(), "0 " + std::to_string(widget->width()) + "x" +
-                                    std::to_string(widget->height()));
+  EXPECT_EQ(popup.sizes.back(),
+            "0 " + std::to_string(widget->width()) + "x" + std::to_string(widget->height()));
 }
 
 // ModifyStyle takes the caption away (frameless) and gives it back, once the

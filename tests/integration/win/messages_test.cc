@@ -93,9 +93,12 @@ TEST(MessagesTest, DefaultHandlingRunsSystemCommands) {
   EXPECT_FALSE(IsIconic(window.hwnd()));
   SendMessageW(window.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_FALSE(IsWindow(window.hwnd()));
-  const std::vector<Message> expected{{WM_SYSCOMMAND, SC_MINIMIZE}, {WM_SYSCOMMAND, SC_MAXIMIZE},
-                                      {WM_SYSCOMMAND, SC_RESTORE},  {WM_SYSCOMMAND, SC_CLOSE},
-                                      {WM_CLOSE, 0},                {WM_DESTROY, 0}};
+  const std::vector<Message> expected{{WM_SYSCOMMAND, SC_MINIMIZE},
+                                      {WM_SYSCOMMAND, SC_MAXIMIZE},
+                                      {WM_SYSCOMMAND, SC_RESTORE},
+                                      {WM_SYSCOMMAND, SC_CLOSE},
+                                      {WM_CLOSE, 0},
+                                      {WM_DESTROY, 0}};
   EXPECT_EQ(window.received(), expected);
 }
 

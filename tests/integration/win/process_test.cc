@@ -125,8 +125,9 @@ TEST(ShellExecuteTest, OpenerGetsTheNameAsOneArgument) {
   {
     QFile script(opener);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s\\n%s' \"$#\" \"$1\" > \"$KORVO_RECORD.tmp\"\n"
-                 "mv \"$KORVO_RECORD.tmp\" \"$KORVO_RECORD\"\n");
+    script.write(
+        "#!/bin/sh\nprintf '%s\\n%s' \"$#\" \"$1\" > \"$KORVO_RECORD.tmp\"\n"
+        "mv \"$KORVO_RECORD.tmp\" \"$KORVO_RECORD\"\n");
   }
   QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QByteArray old_path = qgetenv("PATH");
@@ -134,8 +135,8 @@ TEST(ShellExecuteTest, OpenerGetsTheNameAsOneArgument) {
   qputenv("KORVO_RECORD", record.toLocal8Bit());
 
   const QString touched = folder.filePath("touched");
-  const std::wstring name = (L"/media/us b/it's \"x\" $(touch " + touched.toStdWString() +
-                             L") \u4E2D\u6587/");
+  const std::wstring name =
+      (L"/media/us b/it's \"x\" $(touch " + touched.toStdWString() + L") \u4E2D\u6587/");
   const auto result = reinterpret_cast<std::intptr_t>(
       ShellExecuteW(nullptr, nullptr, name.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED));
   qputenv("PATH", old_path);

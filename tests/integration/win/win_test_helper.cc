@@ -20,9 +20,7 @@ unsigned long NativeWindow(HWND hwnd) {
   return static_cast<unsigned long>(korvo::win::WidgetFromHandle(hwnd)->winId());
 }
 
-void Report(const std::string& line) {
-  std::cout << line << std::endl;
-}
+void Report(const std::string& line) { std::cout << line << std::endl; }
 
 BOOL FindMarker(HWND hwnd, LPARAM found) {
   if (reinterpret_cast<std::uintptr_t>(GetPropW(hwnd, L"Korvo")) != 1999) return TRUE;

@@ -1,9 +1,9 @@
+#include "win/qt/dialog_units.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
-
-#include "win/qt/dialog_units.h"
 
 namespace korvo::win {
 namespace {

@@ -17,16 +17,16 @@ using korvo::test::kSystemMounts;
 // The drive list as GetLogicalDriveStringsW gives it, after checking the
 // size it asks for.
 std::vector<std::wstring> DriveList() {
-    const DWORD needed = GetLogicalDriveStringsW(0, nullptr);
-    std::vector<wchar_t> buffer(needed + 4, L'#');
-    const DWORD written = GetLogicalDriveStringsW(needed, buffer.data());
-    EXPECT_EQ(written, needed - 1);
-    EXPECT_EQ(buffer[needed - 1], L'\0');
-    std::vector<std::wstring> roots;
-    for (const wchar_t* entry = buffer.data(); *entry; entry += wcslen(entry) + 1) {
-      roots.emplace_back(entry);
-    }
-    return roots;
+  const DWORD needed = GetLogicalDriveStringsW(0, nullptr);
+  std::vector<wchar_t> buffer(needed + 4, L'#');
+  const DWORD written = GetLogicalDriveStringsW(needed, buffer.data());
+  EXPECT_EQ(written, needed - 1);
+  EXPECT_EQ(buffer[needed - 1], L'\0');
+  std::vector<std::wstring> roots;
+  for (const wchar_t* entry = buffer.data(); *entry; entry += wcslen(entry) + 1) {
+    roots.emplace_back(entry);
+  }
+  return roots;
 }
 
 // Only the internal disk: its mounts are the drives, all fixed; other file
@@ -67,9 +67,8 @@ TEST_F(DriveFixture, DrivesComeInPathOrder) {
               "/dev/sdc1 /media/user/ZETA vfat rw 0 0\n"
               "/dev/sr0 /media/user/DISC iso9660 ro 0 0\n"
               "/dev/sdb1 /media/user/ALPHA vfat rw 0 0\n");
-  EXPECT_EQ(DriveList(),
-            (std::vector<std::wstring>{L"/", L"/boot/efi/", L"/media/user/ALPHA/",
-                                       L"/media/user/DISC/", L"/media/user/ZETA/"}));
+  EXPECT_EQ(DriveList(), (std::vector<std::wstring>{L"/", L"/boot/efi/", L"/media/user/ALPHA/",
+                                                    L"/media/user/DISC/", L"/media/user/ZETA/"}));
   EXPECT_EQ(GetDriveTypeW(L"/media/user/ZETA/"), DRIVE_REMOVABLE);
   EXPECT_EQ(GetDriveTypeW(L"/media/user/ALPHA/"), DRIVE_REMOVABLE);
   EXPECT_EQ(GetDriveTypeW(L"/media/user/DISC/"), DRIVE_CDROM);

@@ -17,19 +17,19 @@ class CefBase {
 };
 
 // Implements CefBase once for a class over one atomic signed 32-bit count.
-#define IMPLEMENT_REFCOUNTING(ClassName)                                   \
- public:                                                                   \
-  void AddRef() const override { ref_count_.fetch_add(1); }                \
-  bool Release() const override {                                         \
-    if (ref_count_.fetch_sub(1) == 1) {                                    \
-      delete static_cast<const ClassName*>(this);                          \
-      return true;                                                         \
-    }                                                                      \
-    return false;                                                          \
-  }                                                                        \
-  bool HasOneRef() const override { return ref_count_.load() == 1; }       \
-                                                                           \
- private:                                                                  \
+#define IMPLEMENT_REFCOUNTING(ClassName)                             \
+ public:                                                             \
+  void AddRef() const override { ref_count_.fetch_add(1); }          \
+  bool Release() const override {                                    \
+    if (ref_count_.fetch_sub(1) == 1) {                              \
+      delete static_cast<const ClassName*>(this);                    \
+      return true;                                                   \
+    }                                                                \
+    return false;                                                    \
+  }                                                                  \
+  bool HasOneRef() const override { return ref_count_.load() == 1; } \
+                                                                     \
+ private:                                                            \
   mutable std::atomic<std::int32_t> ref_count_{0};
 
 // A counted reference.

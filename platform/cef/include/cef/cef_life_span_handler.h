@@ -13,10 +13,10 @@ class CefLifeSpanHandler : public virtual CefBase {
   // request is dropped whatever the answer, so clients answer true.
   virtual bool OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                              const CefString& target_url, const CefString& target_frame_name,
-                             cef_window_open_disposition_t target_disposition,
-                             bool user_gesture, const CefPopupFeatures& popupFeatures,
-                             CefWindowInfo& windowInfo, CefRefPtr<CefClient>& client,
-                             CefBrowserSettings& settings, bool* no_javascript_access) {
+                             cef_window_open_disposition_t target_disposition, bool user_gesture,
+                             const CefPopupFeatures& popupFeatures, CefWindowInfo& windowInfo,
+                             CefRefPtr<CefClient>& client, CefBrowserSettings& settings,
+                             bool* no_javascript_access) {
     return false;
   }
   virtual void OnAfterCreated(CefRefPtr<CefBrowser> browser) {}

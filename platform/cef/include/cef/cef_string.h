@@ -7,12 +7,12 @@ class CefString {
  public:
   CefString() = default;
   // 8-bit texts are UTF-8.
-  CefString(const char* utf8);                // NOLINT: implicit like CEF
-  CefString(const std::string& utf8);         // NOLINT
-  CefString(const wchar_t* wide);             // NOLINT
-  CefString(const std::wstring& wide);        // NOLINT
-  CefString(const std::u16string& utf16);     // NOLINT
-  CefString(const char16_t* utf16);           // NOLINT
+  CefString(const char* utf8);             // NOLINT: implicit like CEF
+  CefString(const std::string& utf8);      // NOLINT
+  CefString(const wchar_t* wide);          // NOLINT
+  CefString(const std::wstring& wide);     // NOLINT
+  CefString(const std::u16string& utf16);  // NOLINT
+  CefString(const char16_t* utf16);        // NOLINT
 
   bool empty() const { return text_.empty(); }
   std::size_t length() const { return text_.size(); }

@@ -12,7 +12,7 @@ class CString : public std::wstring {
  public:
   using std::wstring::wstring;
   CString() = default;
-  CString(const std::wstring& text) : std::wstring(text) {}  // NOLINT: implicit like MFC
+  CString(const std::wstring& text) : std::wstring(text) {}          // NOLINT: implicit like MFC
   CString(const wchar_t* text) : std::wstring(text ? text : L"") {}  // NOLINT
   int GetLength() const { return static_cast<int>(size()); }
   bool IsEmpty() const { return empty(); }
@@ -35,32 +35,32 @@ struct AFX_MSGMAP {
   const AFX_MSGMAP_ENTRY* entries;
 };
 
-#define DECLARE_MESSAGE_MAP()                      \
- protected:                                        \
-  static const AFX_MSGMAP* GetThisMessageMap();    \
+#define DECLARE_MESSAGE_MAP()                   \
+ protected:                                     \
+  static const AFX_MSGMAP* GetThisMessageMap(); \
   const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                    \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-  const AFX_MSGMAP* theClass::GetThisMessageMap() {                               \
-    using ThisClass = theClass;                                                   \
-    using TheBaseClass = baseClass;                                               \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    using ThisClass = theClass;                                                     \
+    using TheBaseClass = baseClass;                                                 \
     static const AFX_MSGMAP_ENTRY entries[] = {
-#define END_MESSAGE_MAP()                                           \
-  { 0, nullptr }                                                    \
-  }                                                                 \
-  ;                                                                 \
+#define END_MESSAGE_MAP()                                                    \
+  { 0, nullptr }                                                             \
+  }                                                                          \
+  ;                                                                          \
   static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, entries}; \
-  return &map;                                                      \
+  return &map;                                                               \
   }
 
-#define AFX_MSG_ENTRY(message, call)                              \
+#define AFX_MSG_ENTRY(message, call)                                    \
   {message, [](CWnd* window, WPARAM wparam, LPARAM lparam) -> LRESULT { \
-     auto* self = static_cast<ThisClass*>(window);                \
-     (void)wparam;                                                \
-     (void)lparam;                                                \
-     call;                                                        \
-     return 0;                                                    \
+     auto* self = static_cast<ThisClass*>(window);                      \
+     (void)wparam;                                                      \
+     (void)lparam;                                                      \
+     call;                                                              \
+     return 0;                                                          \
    }},
 #define ON_WM_CLOSE() AFX_MSG_ENTRY(WM_CLOSE, self->OnClose())
 #define ON_WM_DESTROY() AFX_MSG_ENTRY(WM_DESTROY, self->OnDestroy())
@@ -76,9 +76,9 @@ struct CRuntimeClass {
   const CRuntimeClass* m_pBaseClass;
 };
 #define RUNTIME_CLASS(theClass) (&theClass::class##theClass)
-#define DECLARE_DYNAMIC(theClass)                   \
- public:                                            \
-  static const CRuntimeClass class##theClass;       \
+#define DECLARE_DYNAMIC(theClass)             \
+ public:                                      \
+  static const CRuntimeClass class##theClass; \
   const CRuntimeClass* GetRuntimeClass() const override;
 #define IMPLEMENT_DYNAMIC(theClass, baseClass)                                           \
   const CRuntimeClass theClass::class##theClass = {#theClass, RUNTIME_CLASS(baseClass)}; \

@@ -140,8 +140,7 @@ BOOL ShowWindow(HWND hwnd, int command);
 BOOL SetForegroundWindow(HWND hwnd);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 // Sizes are outer sizes, frame and caption included.
-BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, int height,
-                  UINT flags);
+BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, int height, UINT flags);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 // The outer rectangle in screen coordinates.
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
