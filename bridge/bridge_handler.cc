@@ -48,9 +48,8 @@ bool BridgeHandler::CloseWindow() {
 }
 
 bool BridgeHandler::BackIndex() {
-  const CString start_page = ModuleDirectory() + L"webapp/index.html";
   CefRefPtr<CefBrowser> main_browser =
       g_mainClientHandler ? g_mainClientHandler->GetMainBrowser() : nullptr;
-  if (main_browser) main_browser->GetMainFrame()->LoadURL(start_page);
+  if (main_browser) main_browser->GetMainFrame()->LoadURL(StartPageAddress());
   return false;
 }

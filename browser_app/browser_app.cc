@@ -50,8 +50,8 @@ void BrowserApp::OnContextInitialized() {
   window_info.height = client_rect.bottom - client_rect.top;
   window_info.style = WS_CHILD | WS_VISIBLE;
 
-  const CString start_page = ModuleDirectory() + L"webapp/index.html";
-  CefBrowserHost::CreateBrowser(window_info, client.get(), start_page, browser_settings, nullptr);
+  CefBrowserHost::CreateBrowser(window_info, client.get(), StartPageAddress(), browser_settings,
+                                nullptr);
 }
 
 void BrowserApp::OnBeforeChildProcessLaunch(CefRefPtr<CefCommandLine> command_line) {

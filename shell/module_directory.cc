@@ -10,6 +10,8 @@ CString ModuleDirectory() {
   return DirectoryOfPath(path);
 }
 
+CString StartPageAddress() { return ModuleDirectory() + L"webapp/index.html"; }
+
 CString DirectoryOfPath(const CString& path) {
   const auto separator = path.find_last_of(L'/');
   if (separator == CString::npos) return CString();

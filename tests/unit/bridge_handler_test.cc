@@ -60,9 +60,8 @@ TEST_F(BridgeHandlerTest, CloseNotifiesTheMainPage) {
 // BackIndex loads the start page in the main browser and answers false.
 TEST_F(BridgeHandlerTest, BackIndexLoadsTheStartPage) {
   EXPECT_FALSE(Execute({"BackIndex", {Int(1)}}));
-  const std::wstring start_page = ModuleDirectory() + L"webapp/index.html";
   EXPECT_EQ(main_browser_->frame->loaded_urls,
-            std::vector<std::string>{CefString(start_page).ToString()});
+            std::vector<std::string>{CefString(StartPageAddress()).ToString()});
 }
 
 // Unknown names and wrong PopWindow counts answer false; wrong PopWindow
