@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the shell on the bundled web app. Without a
 # display it runs on a virtual one with a window manager, and prints the path
-# of a screenshot taken once the start page has had time to load.
+# of a screenshot taken once the main window is on screen and its start page
+# has loaded.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -10,20 +11,38 @@ if [ -n "${DISPLAY:-}" ]; then
   exec build/korvo "$@"
 fi
 
-display=":$(( 90 + RANDOM % 100 ))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp &
+# Xvfb picks a free display and writes its number to the pipe once it listens.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp 2>/dev/null &
 xvfb=$!
+korvo="" wm=""
 trap 'kill $korvo $wm $xvfb 2>/dev/null || true' EXIT
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
+read -r -t 20 number <&"$display_fd"
+export DISPLAY=":$number"
+openbox --sm-disable --config-file tests/support/openbox_rc.xml >/dev/null 2>&1 &
 wm=$!
-build/korvo "$@" &
+log="$PWD/build/korvo-output.log"
+build/korvo "$@" > >(tee "$log") &
 korvo=$!
-sleep 8
+
+# Ready: the main window is mapped and the start page's load has ended (the
+# shell writes a line at every load end).
+ready=""
+for _ in $(seq 600); do
+  if xdotool search --onlyvisible --name '^Merovan$' >/dev/null 2>&1 &&
+    grep -q "OnBeforePopup END" "$log" 2>/dev/null; then
+    ready=yes
+    break
+  fi
+  kill -0 "$korvo" 2>/dev/null || { echo "The shell ended before it was ready." >&2; exit 1; }
+  sleep 0.1
+done
+[ -n "$ready" ] || { echo "The start page did not load within a minute." >&2; exit 1; }
+# One more moment for the page to be drawn.
+sleep 0.5
 screenshot="$PWD/build/korvo-screenshot.png"
 import -window root "$screenshot"
-echo "The shell runs on the virtual display $display."
+echo "The shell runs on the virtual display $DISPLAY."
 echo "screenshot: $screenshot"
 echo "Press Ctrl+C to stop it."
-wait $korvo
+wait "$korvo"

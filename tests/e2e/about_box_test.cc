@@ -8,9 +8,11 @@
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
+#include "support/x_window_facts.h"
 
 using korvo::test::ShellFolder;
 using korvo::test::ShellProcess;
+using korvo::test::UserCanResize;
 using korvo::test::WaitUntil;
 using korvo::test::XSession;
 
@@ -47,10 +49,13 @@ TEST(AboutBoxTest, OpensFromTheWindowMenuAndClosesWithOk) {
       if (qGray(image.pixel(xpos, y)) < 96) ++dark_pixels;
   EXPECT_GT(dark_pixels, 50);
 
+  EXPECT_FALSE(UserCanResize(x, about));
+
   x.Run("xdotool", {"key", "Return"});
   EXPECT_TRUE(WaitUntil([&] {
     return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^\u5173\u4e8e Korvo$"})
         .isEmpty();
   }));
+  EXPECT_EQ(x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}), main_window);
   EXPECT_TRUE(shell.IsRunning());
 }

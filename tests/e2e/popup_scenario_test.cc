@@ -2,14 +2,16 @@
 // program: the built shell under Xvfb with a window manager.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
-
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
+#include "support/x_window_facts.h"
 
+using korvo::test::ClientRect;
+using korvo::test::OuterRect;
 using korvo::test::ShellFolder;
 using korvo::test::ShellProcess;
+using korvo::test::UserCanResize;
 using korvo::test::WaitUntil;
 using korvo::test::XSession;
 
@@ -27,18 +29,10 @@ const char kPopupPage[] = R"(<html><body><h1>Popup</h1><script>
 window.open(location.href.replace('popup.html', 'second.html'));
 </script></body></html>)";
 
-// The numbers of an xprop or xwininfo line, in order.
-std::vector<int> Numbers(const QString& text) {
-  std::vector<int> numbers;
-  auto matches = QRegularExpression("-?\\d+").globalMatch(text);
-  while (matches.hasNext()) numbers.push_back(matches.next().captured().toInt());
-  return numbers;
-}
-
 }  // namespace
 
-// The popup opens titled, captioned and 640x480 overall, owned by the main
-// window; a new-window request loads in place; the user's close notifies the
+// The popup opens titled, captioned, 640x480 overall and centred, owned by
+// the main window; a new-window request loads in place; the user's close notifies the
 // main page, whose CloseWindow ends the program with 0.
 TEST(PopupScenarioTest, OpenUseCloseThenEnd) {
   XSession x;
@@ -54,14 +48,13 @@ TEST(PopupScenarioTest, OpenUseCloseThenEnd) {
 
   EXPECT_TRUE(x.Run("xprop", {"-id", popup, "WM_TRANSIENT_FOR"})
                   .contains(QString::number(main_window.toULongLong(), 16)));
-  // Client size plus the frame the window manager drew.
-  EXPECT_TRUE(WaitUntil([&] {
-    const std::vector<int> extents = Numbers(x.Run("xprop", {"-id", popup, "_NET_FRAME_EXTENTS"}));
-    const std::vector<int> size =
-        Numbers(x.Run("xdotool", {"getwindowgeometry", popup}).section("Geometry:", 1));
-    return extents.size() == 4 && size.size() == 2 && size[0] + extents[0] + extents[1] == 640 &&
-           size[1] + extents[2] + extents[3] == 480;
-  }));
+  // The whole window, frame and caption included, centred over the main
+  // window (1280x800 at the origin), and fixed in size for the user.
+  EXPECT_TRUE(WaitUntil([&] { return OuterRect(x, popup) == QRect(320, 160, 640, 480); }))
+      << OuterRect(x, popup).x() << "," << OuterRect(x, popup).y() << " "
+      << OuterRect(x, popup).width() << "x" << OuterRect(x, popup).height();
+  EXPECT_NE(OuterRect(x, popup), ClientRect(x, popup));
+  EXPECT_FALSE(UserCanResize(x, popup));
   // window.open in the popup loads in place: one START line, no new window.
   EXPECT_TRUE(WaitUntil([&] { return shell.Output().contains("OnBeforePopup START"); }));
 

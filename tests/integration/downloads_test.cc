@@ -78,6 +78,11 @@ TEST_F(DownloadsTest, ReportsProgressAndOpensTheFolder) {
   EXPECT_TRUE(proposed_path_.endsWith("/data file.bin")) << proposed_path_.toStdString();
   EXPECT_EQ(QFileInfo(saved).size(), 3 * 1024 * 1024);
   EXPECT_EQ(Main("calls[0][0]").toString(), "before");
+  // The size the server sent comes with the first update and every later one.
+  EXPECT_TRUE(Main("calls[1][0] === 'updated' && calls.filter(c => c[0] === 'updated')"
+                   ".every(c => c[3] === 3145728)")
+                  .toBool())
+      << Main("JSON.stringify(calls)").toString().toStdString();
   EXPECT_TRUE(Main("calls.filter(c => c[0] === 'updated').every((c, i, all) =>"
                    " i === 0 || c[2] >= all[i - 1][2])")
                   .toBool());
@@ -90,8 +95,8 @@ TEST_F(DownloadsTest, ReportsProgressAndOpensTheFolder) {
   EXPECT_EQ(opener_.Calls(), QStringList{folder_.path()});
 }
 
-// Without a Content-Length the total and the percent come as the runtime has
-// them: unknown.
+// Without a Content-Length the total and the percent are unknown (-1, never 0)
+// until the end.
 TEST_F(DownloadsTest, UnknownSizeIsPassedOnAsReported) {
   HttpReply file(200, "application/octet-stream", QByteArray(512 * 1024, 'u'));
   file.headers = {{"Content-Disposition", "attachment; filename=stream.bin"}};
@@ -102,9 +107,8 @@ TEST_F(DownloadsTest, UnknownSizeIsPassedOnAsReported) {
   AnswerSaveDialogWith(folder_.filePath("stream.bin"));
   StartDownload(server_.Url("/stream"));
   ASSERT_TRUE(WaitForScript(main_browser(), "calls.some(c => c[0] === 'complete')"));
-  // The runtime knows the total only once the last byte is in.
-  EXPECT_TRUE(Main("calls[1][0] === 'updated' && calls[1][1] === -1 && calls[1][3] === -1 &&"
-                   " calls.filter(c => c[0] === 'updated' && c[2] < 524288).every(c => c[3] <= 0)")
+  EXPECT_TRUE(Main("calls[1][0] === 'updated' && calls.filter(c => c[0] === 'updated' &&"
+                   " c[2] < 524288).every(c => c[1] === -1 && c[3] === -1)")
                   .toBool())
       << Main("JSON.stringify(calls)").toString().toStdString();
 }

@@ -110,4 +110,14 @@ QJsonObject DevToolsCommand(quint16 port, const QString& page_url, const QString
   return reply;
 }
 
+QJsonValue EvaluateInPage(quint16 port, const QString& page_url, const QString& script) {
+  const QJsonObject reply = DevToolsCommand(port, page_url, "Runtime.evaluate",
+                                            {{"expression", script},
+                                             {"userGesture", true},
+                                             {"awaitPromise", true},
+                                             {"returnByValue", true}});
+  if (reply.contains("exceptionDetails")) return QJsonValue(QJsonValue::Undefined);
+  return reply.value("result").toObject().value("value");
+}
+
 }  // namespace korvo::test

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 namespace korvo::test {
@@ -13,5 +14,10 @@ namespace korvo::test {
 // the page is not listed or no reply came.
 QJsonObject DevToolsCommand(quint16 port, const QString& page_url, const QString& method,
                             const QJsonObject& params);
+
+// The value of a script run in the page, as the user would run it (with a
+// user gesture), promises awaited; undefined when the page is not there or
+// the script threw.
+QJsonValue EvaluateInPage(quint16 port, const QString& page_url, const QString& script);
 
 }  // namespace korvo::test

@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QUrl>
+
+#include "support/devtools_client.h"
+#include "support/loopback_http_server.h"
+#include "support/wait_until.h"
 
 namespace korvo::test {
 
@@ -10,6 +15,7 @@ ShellFolder::ShellFolder(const QString& executable, const QString& start_page_ht
   QFile::copy(executable, this->executable());
   QDir(path()).mkpath("webapp");
   QDir(path()).mkpath("run");
+  QDir(path()).mkpath("home/Downloads");
   QFile::setPermissions(runtime_dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   WriteFile("webapp/index.html", start_page_html.toUtf8());
 }
@@ -25,6 +31,7 @@ ShellProcess::ShellProcess(const ShellFolder& folder, const QString& display,
   environment.remove("QT_QPA_PLATFORM");
   environment.insert("DISPLAY", display);
   environment.insert("XDG_RUNTIME_DIR", folder.runtime_dir());
+  environment.insert("HOME", folder.home());
   if (display.isEmpty()) environment.remove("DISPLAY");
   process_.setProcessEnvironment(environment);
   process_.setProcessChannelMode(QProcess::SeparateChannels);
@@ -50,6 +57,22 @@ QString ShellProcess::Output() {
 QString ShellProcess::Errors() {
   errors_ += process_.readAllStandardError();
   return QString::fromUtf8(errors_);
+}
+
+ShellPages::ShellPages(const ShellFolder& folder)
+    : webapp_url_(QUrl::fromLocalFile(folder.path() + "/webapp/").toString()),
+      port_(LoopbackHttpServer::FreePort()) {}
+
+QStringList ShellPages::arguments() const {
+  return {"--remote-debugging-port=" + QString::number(port_)};
+}
+
+QJsonValue ShellPages::Evaluate(const QString& page, const QString& script) const {
+  return EvaluateInPage(port_, webapp_url_ + page, script);
+}
+
+bool ShellPages::WaitFor(const QString& page, const QString& script) const {
+  return WaitUntil([&] { return Evaluate(page, script).toBool(); }, std::chrono::seconds(30));
 }
 
 }  // namespace korvo::test

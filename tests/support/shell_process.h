@@ -3,6 +3,7 @@
 // lock is the test's own).
 #pragma once
 
+#include <QJsonValue>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -17,6 +18,8 @@ class ShellFolder {
   QString executable() const { return folder_.path() + "/korvo"; }
   // A folder for XDG_RUNTIME_DIR, shared by the instances of one test.
   QString runtime_dir() const { return folder_.path() + "/run"; }
+  // The shell's HOME, with an empty Downloads folder.
+  QString home() const { return folder_.path() + "/home"; }
   void WriteFile(const QString& relative_path, const QByteArray& content) const;
 
  private:
@@ -43,6 +46,24 @@ class ShellProcess {
   QProcess process_;
   QByteArray output_;
   QByteArray errors_;
+};
+
+// The pages of a shell started with arguments(): scripts run in them through
+// Chromium's DevTools, as a user's action would run them.
+class ShellPages {
+ public:
+  explicit ShellPages(const ShellFolder& folder);
+  // The shell's arguments that open its DevTools port.
+  QStringList arguments() const;
+  // The value of the script in the page webapp/<page>; undefined while that
+  // page is not open or when the script threw.
+  QJsonValue Evaluate(const QString& page, const QString& script) const;
+  // Whether the script's value became true in time.
+  bool WaitFor(const QString& page, const QString& script) const;
+
+ private:
+  QString webapp_url_;
+  quint16 port_;
 };
 
 }  // namespace korvo::test

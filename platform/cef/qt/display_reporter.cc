@@ -1,6 +1,8 @@
 #include "cef/qt/display_reporter.h"
 
+#include <QShortcut>
 #include <QWebEngineFullScreenRequest>
+#include <QWebEngineView>
 #include <vector>
 
 #include "cef/qt/page.h"
@@ -17,6 +19,12 @@ DisplayReporter::DisplayReporter(CefRefPtr<Browser> browser, Page* page)
   connect(page, &QWebEnginePage::linkHovered, this, &DisplayReporter::OnLinkHovered);
   connect(page, &QWebEnginePage::fullScreenRequested, this,
           &DisplayReporter::OnFullScreenRequested);
+  // As in Chromium's own windows, Escape ends a page's full screen.
+  exit_full_screen_ = new QShortcut(QKeySequence(Qt::Key_Escape), browser->view());
+  exit_full_screen_->setContext(Qt::WidgetWithChildrenShortcut);
+  exit_full_screen_->setEnabled(false);
+  connect(exit_full_screen_, &QShortcut::activated, page,
+          [page] { page->triggerAction(QWebEnginePage::ExitFullScreen); });
   page->SetConsoleHandler([this](const QString& message, const QString& source, int line) {
     return OnConsoleMessage(message, source, line);
   });
@@ -51,6 +59,7 @@ void DisplayReporter::OnLinkHovered(const QString& url) {
 void DisplayReporter::OnFullScreenRequested(QWebEngineFullScreenRequest request) {
   REQUIRE_UI_THREAD();
   request.accept();
+  exit_full_screen_->setEnabled(request.toggleOn());
   if (CefRefPtr<CefDisplayHandler> handler = browser_->DisplayHandler())
     handler->OnFullscreenModeChange(browser_.get(), request.toggleOn());
 }

@@ -1,11 +1,12 @@
 // Reports what a page shows to its browser's display handler, and accepts its
-// full-screen requests.
+// full-screen requests, which Escape ends.
 #pragma once
 
 #include <QObject>
 
 #include "cef/qt/browser.h"
 
+class QShortcut;
 class QUrl;
 class QWebEngineFullScreenRequest;
 
@@ -27,6 +28,8 @@ class DisplayReporter : public QObject {
   bool OnConsoleMessage(const QString& message, const QString& source, int line);
 
   const CefRefPtr<Browser> browser_;
+  // Enabled while the page is in full screen; a child of the view.
+  QShortcut* exit_full_screen_;
 };
 
 }  // namespace korvo::cef

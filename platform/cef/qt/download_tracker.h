@@ -19,10 +19,11 @@ class DownloadTracker : public QObject {
   DownloadTracker(CefRefPtr<Browser> browser, QWebEngineDownloadRequest* request);
 
   // The download as it is now.
-  CefRefPtr<CefDownloadItem> Snapshot();
+  CefRefPtr<CefDownloadItem> Snapshot() const;
 
  private:
-  DownloadState CurrentState();
+  DownloadState CurrentState() const;
+  void ScheduleReport();
   // OnDownloadUpdated, when anything the item shows has changed.
   void ReportChange();
 
@@ -31,6 +32,7 @@ class DownloadTracker : public QObject {
   SpeedMeter speed_;
   QElapsedTimer clock_;
   std::optional<DownloadState> last_reported_;
+  bool report_scheduled_ = false;
 };
 
 }  // namespace korvo::cef

@@ -7,6 +7,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
 
@@ -14,6 +15,13 @@
 #include "cef/qt/download_router.h"
 #include "cef/qt/extensions.h"
 #include "cef/qt/render_process_command_line.h"
+#include "win/process_end.h"
+
+void qt_call_post_routines();
+
+// QtCore's own end of the application, exported for QtWidgets: runs the
+// post routines that libraries registered with qAddPostRoutine.
+void qt_call_post_routines();
 
 namespace korvo::cef {
 namespace {
@@ -38,20 +46,41 @@ Engine::Engine(CefRefPtr<CefApp> app, bool single_process, QWebEngineProfile* pr
       profile_(profile),
       downloads_(new DownloadRouter(profile, this)) {
   g_engine = this;
+  korvo::win::SetProcessEndWork([this] { EndWithProcess(); });
+  // Chromium, now started, has reset the signal handlers.
+  korvo::win::HandleTerminationSignals();
 }
 
 Engine::~Engine() {
+  korvo::win::SetProcessEndWork(nullptr);
   StopLoads();
-  g_engine = nullptr;
-  for (const CefRefPtr<Browser>& browser : browsers_) browser->Discard();
-  browsers_.clear();
-  for (const QPointer<QWebEngineView>& view : views_) delete view.data();
-  delete downloads_;
-  delete profile_;
+  ReleasePagesAndProfile();
   // Chromium finishes tearing pages down in tasks of this loop; without them
   // its in-process renderer thread is never stopped and the process hangs in
   // Qt's exit. Chromium reports no end of that work, so run it for a while.
   RunEventsFor(kTeardownSettleMs);
+}
+
+void Engine::ReleasePagesAndProfile() {
+  g_engine = nullptr;
+  for (const CefRefPtr<Browser>& browser : browsers_) browser->Discard();
+  browsers_.clear();
+  for (const QPointer<QWebEngineView>& view : views_) delete view.data();
+  views_.clear();
+  delete downloads_;
+  delete profile_;
+}
+
+void Engine::EndWithProcess() {
+  // Pages see no unload: their scripts are off before they go.
+  profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  ReleasePagesAndProfile();
+  // Chromium writes what pages stored (local storage above all) to disk only
+  // when Qt WebEngine's context is torn down, which Qt does in its post
+  // routines as the application object ends. The process ends before that,
+  // so they run now; they take a few milliseconds.
+  qt_call_post_routines();
 }
 
 void Engine::StopLoads() {

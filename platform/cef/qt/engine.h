@@ -25,8 +25,9 @@ class Engine : public QObject {
  public:
   // Takes ownership of the profile.
   Engine(CefRefPtr<CefApp> app, bool single_process, QWebEngineProfile* profile);
-  // Stops loads, deletes every view still there (their pages with them), then
-  // the profile, and lets Chromium finish tearing them down.
+  // Stops loads, closes every browser without telling its client, deletes
+  // every view still there (their pages with them), then the profile, and
+  // lets Chromium finish tearing them down.
   ~Engine() override;
 
   // The engine between CefInitialize and CefShutdown, else null.
@@ -54,11 +55,17 @@ class Engine : public QObject {
   // Stops the loads under way and waits (a bounded time) until they ended: a
   // page torn down mid-load can keep Chromium from shutting down.
   void StopLoads();
+  // Closes every browser without telling its client, deletes every view still
+  // there (their pages with them), then the profile.
+  void ReleasePagesAndProfile();
+  // The process's end work (TerminateProcess, a termination signal): no
+  // client or page code runs, and what pages stored reaches the disk.
+  void EndWithProcess();
 
   const CefRefPtr<CefApp> app_;
   const bool single_process_;
   QWebEngineProfile* const profile_;       // owned; deleted after the views
-  DownloadRouter* const downloads_;        // child of this
+  DownloadRouter* const downloads_;        // child of this; deleted before the profile
   QList<CefRefPtr<Browser>> browsers_;     // open browsers (owned refs)
   QList<QPointer<QWebEngineView>> views_;  // every view made, deleted at the end
   QSet<qint64> announced_pids_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "win/afxwin.h"
+#include "win/process_end.h"
 #include "win/qt/display_platform.h"
 
 namespace {
@@ -34,5 +35,6 @@ int AfxWinMain(int argc, char** argv) {
   application->m_argv = argv;
   // Qt keeps a reference to the count: it lives in the application object.
   QApplication qt_application(application->m_argc, application->m_argv);
+  korvo::win::HandleTerminationSignals();
   return application->InitInstance();
 }

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QWidget>
 
+#include "win/qt/dialog_controls.h"
 #include "win/qt/dialog_window.h"
 #include "win/qt/module_resources.h"
 #include "win/qt/window_objects.h"
@@ -36,7 +37,9 @@ std::intptr_t CDialog::DoModal() {
     return -1;
   }
   const HWND hwnd = m_hWnd;
-  korvo::win::WidgetFromHandle(hwnd)->setWindowModality(Qt::ApplicationModal);
+  QWidget* window = korvo::win::WidgetFromHandle(hwnd);
+  window->setWindowModality(Qt::ApplicationModal);
+  korvo::win::AnswerEnterAndEscape(window, hwnd, *korvo::win::FindDialogTemplate(template_id_));
   ShowWindow(SW_SHOW);
   // The dialog's own loop; it ends with EndDialog or with the window.
   while (!ended_ && IsWindow(hwnd)) {

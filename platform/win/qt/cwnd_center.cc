@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "win/afxwin.h"
+#include "win/qt/window_frame.h"
 #include "win/qt/window_table.h"
 
 namespace {
@@ -25,8 +26,10 @@ void CWnd::CenterWindow(CWnd* alternate_owner) {
   if (!screen) return;
   const QRect work_area = screen->availableGeometry();
   const QRect over = owner ? owner->frameGeometry() : work_area;
-  const QSize outer = window->frameGeometry().size();
-  QPoint top_left = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
+  const QSize outer = korvo::win::OuterSizeOf(window);
+  // The middle of the rectangle, its right and bottom edges excluded.
+  QPoint top_left = over.topLeft() + QPoint((over.width() - outer.width()) / 2,
+                                            (over.height() - outer.height()) / 2);
   top_left.setX(std::clamp(top_left.x(), work_area.left(),
                            std::max(work_area.left(), work_area.right() + 1 - outer.width())));
   top_left.setY(std::clamp(top_left.y(), work_area.top(),

@@ -57,7 +57,10 @@ void ConnectMnemonics(QWidget* dialog, const DialogTemplate& dialog_template,
   }
 }
 
-void AddKeyboardCommands(QWidget* dialog, HWND dialog_hwnd, const DialogTemplate& dialog_template) {
+}  // namespace
+
+void AnswerEnterAndEscape(QWidget* dialog, HWND dialog_hwnd,
+                          const DialogTemplate& dialog_template) {
   int default_id = IDOK;
   for (std::size_t i = 0; i < dialog_template.control_count; ++i) {
     const DialogControl& control = dialog_template.controls[i];
@@ -72,8 +75,6 @@ void AddKeyboardCommands(QWidget* dialog, HWND dialog_hwnd, const DialogTemplate
   QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), dialog), &QShortcut::activated,
                    dialog, [dialog_hwnd] { SendCommand(dialog_hwnd, IDCANCEL, nullptr); });
 }
-
-}  // namespace
 
 void AddDialogControls(QWidget* dialog, HWND dialog_hwnd, const DialogTemplate& dialog_template,
                        DialogBaseUnits base) {
@@ -93,7 +94,6 @@ void AddDialogControls(QWidget* dialog, HWND dialog_hwnd, const DialogTemplate& 
     widgets.push_back(widget);
   }
   ConnectMnemonics(dialog, dialog_template, widgets);
-  AddKeyboardCommands(dialog, dialog_hwnd, dialog_template);
 }
 
 }  // namespace korvo::win

@@ -33,13 +33,13 @@ HWND CreateDialogWindow(const DialogTemplate& dialog, HWND owner) {
   // The template gives the client area, placed from the owner's client area.
   const DialogBaseUnits base = BaseUnitsOf(font);
   const QRect client = DialogRectToPixels(dialog.x, dialog.y, dialog.cx, dialog.cy, base);
-  window->resize(client.size());
   window->move(owner_window ? owner_window->mapToGlobal(client.topLeft()) : client.topLeft());
 
   if (owner_window) MakeOwnedWindow(window, owner_window);
 
   const HWND hwnd = RegisterWidget(window, nullptr);
   SetWindowLongW(hwnd, GWL_STYLE, long(dialog.style & ~WS_VISIBLE));
+  SetClientSize(window, client.size());
   AddDialogControls(window, hwnd, dialog, base);
   if (dialog.style & WS_SYSMENU) InstallSystemMenuShortcut(window, hwnd);
   return hwnd;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "win/qt/icon_table.h"
+#include "win/qt/process_end.h"
 #include "win/qt/window_table.h"
 
 namespace {
@@ -40,6 +41,8 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  // On the way out no window code runs any more.
+  if (korvo::win::ProcessEnding()) return 0;
   const korvo::win::WindowRecord* record = korvo::win::FindWindowRecord(hwnd);
   if (!record) return 0;
   // A copy: the handler may end the window, and the record with it.

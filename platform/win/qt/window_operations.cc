@@ -87,12 +87,12 @@ BOOL ShowWindow(HWND hwnd, int command) {
       widget->showMinimized();
       break;
     case SW_SHOWMAXIMIZED:
-      widget->showMaximized();
+      korvo::win::ShowMaximizedByProgram(widget);
       BringToFront(widget);
       break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
-      widget->showNormal();
+      korvo::win::ShowNormalByProgram(widget);
       BringToFront(widget);
       break;
     default:

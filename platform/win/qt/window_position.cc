@@ -12,7 +12,13 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, int hei
   if (flags & SWP_FRAMECHANGED && widget->isWindow()) {
     korvo::win::ApplyStyleToWindowFlags(widget, record->style);
   }
-  if (!(flags & SWP_NOMOVE)) widget->move(x, y);
+  if (!(flags & SWP_NOMOVE)) {
+    if (widget->isWindow()) {
+      korvo::win::MoveOuterTo(widget, QPoint(x, y));
+    } else {
+      widget->move(x, y);
+    }
+  }
   if (!(flags & SWP_NOSIZE)) {
     if (widget->isWindow()) {
       korvo::win::ResizeToOuterSize(widget, QSize(width, height));

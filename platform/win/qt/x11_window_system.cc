@@ -99,6 +99,18 @@ std::optional<std::vector<std::uint32_t>> FrameExtents(XWindow window) {
   return extents;
 }
 
+std::optional<std::pair<int, int>> ScreenPosition(XWindow window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return std::nullopt;
+  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+      xcb_translate_coordinates_reply(
+          connection, xcb_translate_coordinates(connection, window, RootWindow(connection), 0, 0),
+          nullptr),
+      &std::free);
+  if (!reply) return std::nullopt;
+  return std::make_pair(int(reply->dst_x), int(reply->dst_y));
+}
+
 void SetTransientFor(XWindow window, XWindow owner) {
   xcb_connection_t* connection = Connection();
   if (!connection) return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvo::win::x11 {
@@ -25,6 +26,9 @@ std::vector<XWindow> TopLevelClientWindows();
 // The frame the window manager drew around the window (_NET_FRAME_EXTENTS:
 // left, right, top, bottom), once it has framed it.
 std::optional<std::vector<std::uint32_t>> FrameExtents(XWindow window);
+// Where the window's top-left corner is on the screen, as the X server has it
+// (Qt's own idea lags behind for a window the window manager framed).
+std::optional<std::pair<int, int>> ScreenPosition(XWindow window);
 // Marks the window as owned by another (WM_TRANSIENT_FOR): the window manager
 // keeps it in front of its owner.
 void SetTransientFor(XWindow window, XWindow owner);

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <vector>
@@ -195,16 +196,44 @@ TEST(DialogTest, AboutTemplateControlsAndOkButton) {
   EXPECT_FALSE(IsWindowVisible(about.m_hWnd));
 }
 
-// Escape in a dialog is the Cancel command.
-TEST(DialogTest, EscapeCancels) {
-  RecordingDialog about(IDD_ABOUTBOX);
-  about.Create(IDD_ABOUTBOX);
-  about.ShowWindow(SW_SHOW);
-  QWidget* widget = WidgetOf(about);
+// A modeless window leaves Enter and Escape to what it shows: nothing ends
+// or hides it.
+TEST(DialogTest, ModelessDialogIgnoresEnterAndEscape) {
+  RecordingDialog dialog(IDD_ABOUTBOX);
+  dialog.Create(IDD_ABOUTBOX);
+  dialog.ShowWindow(SW_SHOW);
+  QWidget* widget = WidgetOf(dialog);
   ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == widget; }));
   QTest::keyClick(widget, Qt::Key_Escape);
-  EXPECT_EQ(about.calls, std::vector<std::string>{"OnCancel"});
-  EXPECT_FALSE(widget->isVisible());
+  QTest::keyClick(widget, Qt::Key_Return);
+  EXPECT_TRUE(dialog.calls.empty());
+  EXPECT_TRUE(widget->isVisible());
+}
+
+// A modal dialog answers Enter with its default button and Escape with
+// Cancel, and ends with that result.
+TEST(DialogTest, ModalDialogAnswersEnterAndEscape) {
+  const struct {
+    Qt::Key key;
+    int result;
+    const char* call;
+  } cases[] = {{Qt::Key_Return, IDOK, "OnOK"}, {Qt::Key_Escape, IDCANCEL, "OnCancel"}};
+  for (const auto& test_case : cases) {
+    RecordingDialog dialog(IDD_ABOUTBOX);
+    QObject lives_with_dialog;
+    QTimer::singleShot(0, &lives_with_dialog, [&] {
+      QWidget* modal = nullptr;
+      WaitUntil([&] {
+        modal = QApplication::activeModalWidget();
+        return modal && QApplication::activeWindow() == modal;
+      });
+      if (modal) QTest::keyClick(modal, test_case.key);
+      // A key left unanswered fails the test instead of hanging it.
+      QTimer::singleShot(5000, &lives_with_dialog, [&dialog] { dialog.EndDialog(-1); });
+    });
+    EXPECT_EQ(dialog.DoModal(), test_case.result) << test_case.call;
+    EXPECT_EQ(dialog.calls, std::vector<std::string>{test_case.call});
+  }
 }
 
 // A dialog that ends itself from OnInitDialog: DoModal runs its own loop until

@@ -76,6 +76,7 @@ constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_THICKFRAME = 0x00040000;  // a sizing border: the user may resize
 constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
@@ -182,7 +183,8 @@ HANDLE CreateMutexW(void* attributes, BOOL initial_owner, LPCWSTR name);
 DWORD GetLastError();
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 HANDLE GetCurrentProcess();
-// Flushes standard output and ends the process at once.
+// Ends the process: its windows disappear at once, the end work of
+// win/process_end.h runs (within its time limit), standard output is flushed.
 [[noreturn]] BOOL TerminateProcess(HANDLE process, UINT exit_code);
 
 // Drives: the mount points of mounted block devices, in path order, each

@@ -1,0 +1,124 @@
+// The current process and its end: TerminateProcess and the termination
+// signals both hide the windows, run the end work within a time limit, then
+// end the process.
+#include "win/qt/process_end.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <cstdio>
+
+#include "win/process_end.h"
+#include "win/windows.h"
+
+namespace {
+
+// The pseudo-handle of the current process, as on Win32.
+HANDLE const kCurrentProcess = reinterpret_cast<HANDLE>(-1);
+
+// How the process ends once the end work is over or the time is up. Read in
+// signal handlers, so plain atomic values.
+volatile sig_atomic_t g_end_signal = 0;  // 0: exit with g_end_code
+volatile sig_atomic_t g_end_code = 0;
+volatile sig_atomic_t g_signal_pending = 0;
+
+// Written by the signal handler, read on the main thread.
+int g_signal_pipe[2] = {-1, -1};
+
+bool g_ending = false;
+
+std::function<void()>& EndWork() {
+  static std::function<void()> work;
+  return work;
+}
+
+// Async-signal-safe: the deadline's handler and the end itself.
+[[noreturn]] void EndNow() {
+  if (g_end_signal) {
+    signal(g_end_signal, SIG_DFL);
+    raise(g_end_signal);
+  }
+  _exit(g_end_code);
+}
+
+void OnDeadline(int) { EndNow(); }
+
+// Async-signal-safe.
+void ArmDeadline() {
+  struct sigaction action {};
+  action.sa_handler = OnDeadline;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGALRM, &action, nullptr);
+  alarm(korvo::win::kProcessEndLimitSeconds);
+}
+
+void OnTerminationSignal(int signal_number) {
+  // A second request, or one while the process already ends: end now.
+  if (g_signal_pending || g_ending) {
+    g_end_signal = signal_number;
+    EndNow();
+  }
+  g_signal_pending = signal_number;
+  g_end_signal = signal_number;
+  // The main thread may be stuck; the deadline holds either way.
+  ArmDeadline();
+  const char byte = char(signal_number);
+  [[maybe_unused]] const ssize_t written = write(g_signal_pipe[1], &byte, 1);
+}
+
+// Runs once, on the main thread.
+[[noreturn]] void EndProcess() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (g_ending) EndNow();
+  g_ending = true;
+  ArmDeadline();
+  for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+  // The windows go from the screen now, not after the end work.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (EndWork()) EndWork()();
+  EndNow();
+}
+
+}  // namespace
+
+namespace korvo::win {
+
+bool ProcessEnding() { return g_ending; }
+
+void SetProcessEndWork(std::function<void()> work) { EndWork() = std::move(work); }
+
+void HandleTerminationSignals() {
+  if (g_signal_pipe[0] < 0) {
+    if (pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier =
+        new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+      char byte;
+      while (read(g_signal_pipe[0], &byte, 1) > 0) {
+      }
+      EndProcess();
+    });
+  }
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP})
+    sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace korvo::win
+
+HANDLE GetCurrentProcess() { return kCurrentProcess; }
+
+BOOL TerminateProcess(HANDLE process, UINT exit_code) {
+  // Only the current process can be ended here; the declaration promises
+  // that the call does not return, so any other handle ends this one too.
+  g_end_code = int(exit_code);
+  EndProcess();
+}

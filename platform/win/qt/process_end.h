@@ -1,0 +1,10 @@
+// The end of the process, inside the window layer.
+#pragma once
+
+namespace korvo::win {
+
+// Whether the process is on its way out: window messages are no longer
+// delivered.
+bool ProcessEnding();
+
+}  // namespace korvo::win

@@ -1,0 +1,122 @@
+// What a page stored survives the ways the built shell ends: the page's
+// CloseWindow, the window manager's close (Alt+F4), SIGTERM and SIGINT. The shell runs under Xvfb
+// with a window manager and is started again on the same folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QElapsedTimer>
+
+#include "support/shell_process.h"
+#include "support/wait_until.h"
+#include "support/x_session.h"
+
+using namespace korvo::test;
+
+namespace {
+
+// Stores a value in local storage and IndexedDB; an unload handler would
+// leave a mark if page script ran on the way out.
+const char kStoringPage[] = R"(<html><body><script>
+addEventListener('pagehide', () => localStorage.setItem('unload', 'ran'));
+addEventListener('unload', () => localStorage.setItem('unload', 'ran'));
+function Store(value) {
+  localStorage.setItem('kept', value);
+  return new Promise(done => {
+    const open = indexedDB.open('korvo-test', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('values');
+    open.onsuccess = () => {
+      const write = open.result.transaction('values', 'readwrite');
+      write.objectStore('values').put(value, 'kept');
+      write.oncomplete = () => done(true);
+    };
+  });
+}
+function IndexedValue() {
+  return new Promise(done => {
+    const open = indexedDB.open('korvo-test', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('values');
+    open.onsuccess = () => {
+      const read = open.result.transaction('values').objectStore('values').get('kept');
+      read.onsuccess = () => done(String(read.result));
+    };
+  });
+}
+</script></body></html>)";
+
+struct EndCase {
+  const char* name;
+  // How the test ends the shell: a key on its window, a signal, or else the
+  // page's own CloseWindow.
+  const char* keys;
+  int signal_number;
+  // CloseWindow closes the page as a browser does, unload handlers and all;
+  // every other end is abrupt and runs no page script.
+  bool page_unloads;
+};
+
+// Test names in CTest show the case.
+void PrintTo(const EndCase& end, std::ostream* out) { *out << end.name; }
+
+class ClosingTest : public testing::TestWithParam<EndCase> {};
+
+}  // namespace
+
+// The shell ends as asked (0 for a close, by the signal for a signal), its
+// window disappears, no page script runs on an abrupt end, and the next start
+// finds the values stored a second before.
+TEST_P(ClosingTest, StoredDataSurvivesTheEnd) {
+  const EndCase& end = GetParam();
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  ShellFolder folder(KORVO_EXECUTABLE, kStoringPage);
+  ShellPages pages(folder);
+  const QString value = QString("stored before %1").arg(end.name);
+  {
+    ShellProcess shell(folder, x.display(), pages.arguments());
+    const QString window = x.WaitForWindow("^Merovan$");
+    ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
+    ASSERT_TRUE(pages.WaitFor("index.html", "typeof Store === 'function'"));
+    ASSERT_TRUE(pages.Evaluate("index.html", "Store('" + value + "')").toBool());
+    RunEventsFor(std::chrono::seconds(1));
+
+    QElapsedTimer ending;
+    ending.start();
+    if (end.keys) {
+      x.Run("xdotool", {"windowactivate", "--sync", window});
+      x.Run("xdotool", {"key", end.keys});
+    } else if (end.signal_number) {
+      ::kill(pid_t(shell.pid()), end.signal_number);
+    } else {
+      pages.Evaluate("index.html", "setTimeout(() => cef.korvo.CloseWindow()); true");
+    }
+    ASSERT_TRUE(shell.WaitForExit(10000));
+    // The end is bounded: a couple of seconds at most, not a hang.
+    EXPECT_LT(ending.elapsed(), 5000);
+    if (!end.signal_number) {
+      EXPECT_TRUE(shell.ExitedNormally());
+      EXPECT_EQ(shell.ExitCode(), 0);
+    } else {
+      EXPECT_FALSE(shell.ExitedNormally());
+      EXPECT_EQ(shell.ExitCode(), end.signal_number);
+    }
+    EXPECT_TRUE(x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}).isEmpty());
+  }
+
+  // Started again: the lock is free and the values are there.
+  ShellProcess again(folder, x.display(), pages.arguments());
+  ASSERT_FALSE(x.WaitForWindow("^Merovan$").isEmpty()) << again.Errors().toStdString();
+  ASSERT_TRUE(pages.WaitFor("index.html", "typeof IndexedValue === 'function'"));
+  EXPECT_EQ(pages.Evaluate("index.html", "localStorage.getItem('kept')").toString(), value);
+  EXPECT_EQ(pages.Evaluate("index.html", "IndexedValue()").toString(), value);
+  EXPECT_EQ(pages.Evaluate("index.html", "localStorage.getItem('unload')").toString(),
+            end.page_unloads ? "ran" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ClosingTest,
+                         testing::Values(EndCase{"CloseWindow", nullptr, 0, true},
+                                         EndCase{"AltF4", "alt+F4", 0, false},
+                                         EndCase{"SIGTERM", nullptr, SIGTERM, false},
+                                         EndCase{"SIGINT", nullptr, SIGINT, false}),
+                         [](const testing::TestParamInfo<EndCase>& info) {
+                           return std::string(info.param.name);
+                         });

@@ -1,0 +1,84 @@
+// A download as the user meets it in the built shell under Xvfb with a window
+// manager: a link pressed with Enter, the save dialog accepted with Enter,
+// progress reported to the page with the size the server sent.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "support/loopback_http_server.h"
+#include "support/recording_opener.h"
+#include "support/shell_process.h"
+#include "support/wait_until.h"
+#include "support/x_session.h"
+
+using namespace korvo::test;
+
+namespace {
+
+constexpr int kFileSize = 3 * 1024 * 1024;
+
+}  // namespace
+
+// The dialog proposes the Downloads folder; Enter saves there. The page hears
+// every update with the total from the first one, never an unknown total, and
+// the main window stays on screen.
+TEST(DownloadTest, EnterInTheSaveDialogSavesAndThePageHearsTheTotal) {
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  LoopbackHttpServer server;
+  HttpReply file(200, "application/octet-stream", QByteArray(kFileSize, 'd'));
+  file.headers = {{"Content-Disposition", "attachment; filename=data.bin"}};
+  file.pieces = 30;
+  file.piece_interval_ms = 30;
+  server.Serve("/data.bin", file);
+  RecordingOpener opener;
+  ShellFolder folder(KORVO_EXECUTABLE, QString(R"(<html><body>
+<a id=file href="%1" autofocus>data.bin</a><script>
+window.calls = [];
+window.OnBeforeDownload = () => calls.push(['before']);
+window.OnDownloadUpdated = (p, r, t, s) => calls.push(['updated', p, r, t, s]);
+window.OnDownloadComplete = () => calls.push(['complete']);
+</script></body></html>)")
+                                           .arg(server.Url("/data.bin").toString()));
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(), pages.arguments());
+  const QString window = x.WaitForWindow("^Merovan$");
+  ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
+  ASSERT_TRUE(pages.WaitFor("index.html", "document.activeElement.id === 'file'"));
+
+  x.Run("xdotool", {"windowactivate", "--sync", window});
+  x.Run("xdotool", {"key", "Return"});
+  QString dialog;
+  ASSERT_TRUE(WaitUntil([&] {
+    const QStringList windows =
+        x.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell.pid())})
+            .split('\n', Qt::SkipEmptyParts);
+    for (const QString& candidate : windows)
+      if (candidate != window) dialog = candidate;
+    return !dialog.isEmpty();
+  })) << "no save dialog";
+  x.Run("xdotool", {"windowactivate", "--sync", dialog});
+  x.Run("xdotool", {"key", "Return"});
+
+  const QString saved = folder.home() + "/Downloads/data.bin";
+  ASSERT_TRUE(pages.WaitFor("index.html", "calls.some(c => c[0] === 'complete')"))
+      << pages.Evaluate("index.html", "JSON.stringify(calls)").toString().toStdString();
+  EXPECT_EQ(QFileInfo(saved).size(), kFileSize);
+  const QString calls = pages.Evaluate("index.html", "JSON.stringify(calls)").toString();
+  const auto holds = [&](const char* condition) {
+    return pages.Evaluate("index.html", condition).toBool();
+  };
+  EXPECT_TRUE(holds("calls[0][0] === 'before' && calls[1][0] === 'updated'"))
+      << calls.toStdString();
+  EXPECT_TRUE(
+      holds("calls.filter(c => c[0] === 'updated').every(c => c[3] === 3145728 &&"
+            " c[1] === Math.floor(c[2] * 100 / 3145728))"))
+      << calls.toStdString();
+  EXPECT_TRUE(holds("calls.some(c => c[0] === 'updated' && c[2] > 0 && c[2] < 3145728)"))
+      << calls.toStdString();
+  EXPECT_EQ(x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}), window);
+  EXPECT_TRUE(WaitUntil([&] {
+    return opener.Calls() == QStringList{folder.home() + "/Downloads"};
+  })) << opener.Calls().join('|').toStdString();
+  EXPECT_TRUE(shell.IsRunning());
+}

@@ -1,0 +1,26 @@
+// What an X client sees of a window on a test display: its place, its frame
+// and what the window manager lets the user do with it.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <vector>
+
+#include "support/x_session.h"
+
+namespace korvo::test {
+
+// The numbers in a tool's output, in order.
+std::vector<int> NumbersIn(const QString& text);
+
+// The client area in screen coordinates.
+QRect ClientRect(const XSession& x, const QString& window);
+
+// The whole window, frame included (the client area when the window manager
+// drew no frame).
+QRect OuterRect(const XSession& x, const QString& window);
+
+// Whether the window manager offers the user to resize or maximise it.
+bool UserCanResize(const XSession& x, const QString& window);
+
+}  // namespace korvo::test
