@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Korvo need,
-# when any is missing. Runs as root or through sudo.
+# Installs the Debian packages that building, running, packaging and testing
+# Korvo need, when any is missing. Runs as root or through sudo.
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libgl-dev libxcb1-dev
   libgtest-dev
+  dpkg-dev file desktop-file-utils xdg-utils
   xvfb xauth openbox x11-utils xdotool imagemagick
   fonts-wqy-microhei
   curl python3

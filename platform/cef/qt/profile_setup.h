@@ -8,14 +8,18 @@ class QWebEngineProfile;
 
 namespace korvo::cef {
 
-// A profile named "korvo" keeping cookies, storage and cache under
-// cache_path (the cache in its "Cache" folder). A folder that cannot be
-// made or written is left out and Qt's own place for the profile is used.
-// The caller owns the profile.
-// The folder to keep the profile in: cache_path, made when missing, if it is
-// a writable folder; else empty (Qt's own place).
+// cache_path, made when missing, if it is a writable folder; else empty.
 QString UsableProfileFolder(const QString& cache_path);
 
+// The folder to keep the profile in: cache_path when usable (a program run
+// from its own folder, such as the build folder); else the folder of the same
+// name in the user's data folder, $XDG_DATA_HOME/korvo/ (an installed
+// program's folder is not the user's to write); else empty (Qt's own place).
+QString ProfileFolder(const QString& cache_path);
+
+// A profile named "korvo" keeping cookies, storage and cache in
+// ProfileFolder(cache_path), the cache in its "Cache" folder. The caller owns
+// the profile.
 QWebEngineProfile* MakeProfile(const QString& cache_path, const QString& accept_language);
 
 }  // namespace korvo::cef

@@ -25,13 +25,15 @@ TEST(ProfileTest, StorageLivesUnderCachePath) {
 }
 
 // Start-up with a profile folder that cannot be made neither hangs nor
-// crashes: a fresh test process starts with it and loads a page.
+// crashes: a fresh test process starts with it, keeps the profile in the
+// user's data folder instead and loads a page.
 TEST(ProfileTest, StartsWithUnusableFolder) {
   QTemporaryDir folder;
   const QString blocker = WriteFile(folder, "not-a-folder", "x");
   QProcess child;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(kProfileFolderVariable, blocker + "/profile");
+  environment.insert("XDG_DATA_HOME", folder.filePath("data"));
   child.setProcessEnvironment(environment);
   child.start(QCoreApplication::applicationFilePath(),
               {"--gtest_filter=LoadEventsTest.SuccessfulLoadEndsWithStatus"});
@@ -41,6 +43,7 @@ TEST(ProfileTest, StartsWithUnusableFolder) {
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().right(2000).toStdString();
   EXPECT_FALSE(QFileInfo::exists(blocker + "/profile"));
+  EXPECT_TRUE(QFileInfo(folder.filePath("data/korvo/profile")).isDir());
 }
 
 }  // namespace

@@ -1,0 +1,232 @@
+// The Debian package as a user meets it: made with cpack from the build
+// folder, installed with dpkg (into a scratch system, so the machine running
+// the test stays as it was), started from its menu entry on an X display
+// with a window manager, and removed.
+#include "support/debian_package.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "support/desktop_user.h"
+#include "support/devtools_client.h"
+#include "support/loopback_http_server.h"
+#include "support/run_tool.h"
+#include "support/scratch_root.h"
+#include "support/wait_until.h"
+#include "support/x_session.h"
+
+using korvo::test::BuildDebianPackage;
+using korvo::test::DesktopUser;
+using korvo::test::DevToolsCommand;
+using korvo::test::LoopbackHttpServer;
+using korvo::test::PackageField;
+using korvo::test::PackageFiles;
+using korvo::test::RunTool;
+using korvo::test::ScratchRoot;
+using korvo::test::ToolRun;
+using korvo::test::WaitUntil;
+using korvo::test::XSession;
+
+namespace {
+
+constexpr char kProgramFolder[] = "usr/lib/korvo";
+constexpr char kMenuEntry[] = "usr/share/applications/korvo.desktop";
+const int kIconSizes[] = {16, 32, 48, 64, 72, 96, 128, 256};
+
+// What the package must install, and nothing more: the program, the web app
+// it was configured with, the menu entry and the icons.
+QStringList ExpectedFiles() {
+  QStringList files = {"usr/bin/korvo", QString(kProgramFolder) + "/korvo", kMenuEntry};
+  for (int size : kIconSizes)
+    files << QString("usr/share/icons/hicolor/%1x%1/apps/korvo.png").arg(size);
+  QDirIterator webapp(KORVO_PACKAGE_WEBAPP, QDir::Files, QDirIterator::Subdirectories);
+  while (webapp.hasNext())
+    files << QString(kProgramFolder) + "/webapp/" +
+                 QDir(KORVO_PACKAGE_WEBAPP).relativeFilePath(webapp.next());
+  files.sort();
+  return files;
+}
+
+// A key's value in the [Desktop Entry] group of a desktop entry file.
+QString DesktopEntryValue(const QString& entry_file, const QString& key) {
+  QFile file(entry_file);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  bool in_group = false;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+    if (line.startsWith('['))
+      in_group = line.trimmed() == "[Desktop Entry]";
+    else if (in_group && line.section('=', 0, 0).trimmed() == key)
+      return line.section('=', 1).trimmed();
+  }
+  return QString();
+}
+
+// Exec as a launcher runs it: split into words, field codes dropped.
+QStringList ExecCommand(const QString& exec) {
+  QStringList command = QProcess::splitCommand(exec);
+  command.removeIf([](const QString& word) { return word.startsWith('%'); });
+  return command;
+}
+
+// The <title> of an HTML file.
+QString TitleOf(const QString& html_file) {
+  QFile file(html_file);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  static const QRegularExpression title("<title>(.*)</title>");
+  return title.match(QString::fromUtf8(file.readAll())).captured(1).trimmed();
+}
+
+// The title of the page at url once it has loaded, seen through DevTools.
+QString LoadedTitle(quint16 devtools_port, const QString& url) {
+  const QJsonObject reply =
+      DevToolsCommand(devtools_port, url, "Runtime.evaluate",
+                      {{"expression", "document.readyState == 'complete' ? document.title : null"},
+                       {"returnByValue", true}});
+  return reply.value("result").toObject().value("value").toString();
+}
+
+// Closes the program's window as the user does and waits for its end.
+bool CloseWithAltF4(const XSession& x, const QString& window, QProcess& program) {
+  x.Run("xdotool", {"windowactivate", "--sync", window});
+  x.Run("xdotool", {"key", "alt+F4"});
+  return program.waitForFinished(30000);
+}
+
+void SetWritable(const QString& folder, bool writable) {
+  const QFile::Permissions read = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+  QFile::setPermissions(folder, writable ? read | QFile::WriteOwner : read);
+}
+
+// The package made with cpack from this build folder, for each test.
+class DebianPackageTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    QString log;
+    package_ = BuildDebianPackage(KORVO_BUILD_DIR, output_.path(), &log);
+    ASSERT_FALSE(package_.isEmpty()) << log.toStdString();
+  }
+
+  QTemporaryDir output_;
+  QString package_;
+};
+
+}  // namespace
+
+// The package carries the project's version, declares what the program runs
+// on and nothing of the build, and holds the program, its web app, menu
+// entry and icons, nothing else.
+TEST_F(DebianPackageTest, DeclaresWhatTheProgramNeedsAndHoldsNothingElse) {
+  const QString architecture = RunTool("dpkg", {"--print-architecture"}).output.trimmed();
+  EXPECT_EQ(QFileInfo(package_).fileName(),
+            QString("korvo_%1_%2.deb").arg(KORVO_VERSION, architecture));
+  EXPECT_EQ(PackageField(package_, "Version"), KORVO_VERSION);
+
+  // The linked libraries (libqt6webenginewidgets6 among them) and what the
+  // program runs or reads.
+  const QString depends = PackageField(package_, "Depends");
+  for (const char* needed : {"libqt6webenginewidgets6", "libqt6webengine6-data",
+                             "libqt6webenginecore6-bin", "xdg-utils"})
+    EXPECT_TRUE(depends.contains(needed)) << depends.toStdString();
+  EXPECT_FALSE(depends.contains(QRegularExpression(R"(-dev\b|gtest|g\+\+|cmake)")))
+      << depends.toStdString();
+  EXPECT_EQ(PackageField(package_, "Recommends"), "fonts-wqy-microhei");
+  // Every dependency exists and can be met on this system.
+  const ToolRun apt = RunTool("apt-get", {"--simulate", "install", package_});
+  EXPECT_EQ(apt.exit_code, 0) << apt.output.toStdString();
+
+  QStringList files = PackageFiles(package_);
+  files.sort();
+  EXPECT_EQ(files.join('\n').toStdString(), ExpectedFiles().join('\n').toStdString());
+}
+
+// Installed, the package's menu entry starts the program on PATH, which shows
+// the start page and keeps a user's browser storage in the user's data
+// folder; removed, it leaves nothing behind, not even the storage of a run by
+// the program folder's owner (root on a real system).
+TEST_F(DebianPackageTest, InstallsStartsFromTheMenuAndRemovesCleanly) {
+  ScratchRoot system;
+  ASSERT_TRUE(system.IsValid());
+  QString dpkg_output;
+  ASSERT_TRUE(system.Install(package_, &dpkg_output)) << dpkg_output.toStdString();
+  const QString entry = system.Path(kMenuEntry);
+  const ToolRun validation = RunTool("desktop-file-validate", {entry});
+  EXPECT_EQ(validation.exit_code, 0);
+  EXPECT_EQ(validation.output.trimmed(), "") << validation.output.toStdString();
+  EXPECT_EQ(DesktopEntryValue(entry, "Name"), KORVO_MENU_NAME);
+  for (int size : kIconSizes)
+    EXPECT_TRUE(QFileInfo::exists(system.Path(QString("usr/share/icons/hicolor/%1x%1/apps/%2.png")
+                                                  .arg(size)
+                                                  .arg(DesktopEntryValue(entry, "Icon")))));
+
+  // The menu's command finds the program on the system's PATH, through a
+  // link to the executable beside its web app.
+  const QStringList command = ExecCommand(DesktopEntryValue(entry, "Exec"));
+  const QStringList path =
+      QStringList{system.Path("usr/bin")} + qEnvironmentVariable("PATH").split(':');
+  const QString program = QStandardPaths::findExecutable(command.value(0), path);
+  ASSERT_EQ(program, system.Path("usr/bin/korvo"));
+  ASSERT_TRUE(QFileInfo(program).isSymLink());
+  const QString program_folder = QFileInfo(program).canonicalPath();
+  EXPECT_EQ(program_folder, QFileInfo(system.Path(kProgramFolder)).canonicalFilePath());
+  const QString start_page = QUrl::fromLocalFile(program_folder + "/webapp/index.html").toString();
+  const QString start_page_title = TitleOf(program_folder + "/webapp/index.html");
+  ASSERT_FALSE(start_page_title.isEmpty());
+
+  XSession x;
+  ASSERT_TRUE(x.IsRunning()) << "Xvfb with openbox did not start";
+
+  // A user, who cannot write to the program's folder. (A tester who is not
+  // root owns the scratch system, so the folder is made read-only for them.)
+  SetWritable(program_folder, false);
+  {
+    DesktopUser user(DesktopUser::Rights::kUnprivileged);
+    ASSERT_TRUE(user.IsReady());
+    const quint16 devtools_port = LoopbackHttpServer::FreePort();
+    QProcessEnvironment devtools;
+    devtools.insert("QTWEBENGINE_REMOTE_DEBUGGING", QString::number(devtools_port));
+    QProcess korvo;
+    user.Start(korvo, command, path, x.display(), devtools);
+    const QString window = x.WaitForWindow("^Merovan$");
+    ASSERT_FALSE(window.isEmpty()) << korvo.readAllStandardError().toStdString();
+    QString title;
+    EXPECT_TRUE(WaitUntil([&] {
+      title = LoadedTitle(devtools_port, start_page);
+      return title == start_page_title;
+    })) << title.toStdString();
+    // Chromium keeps its storage there.
+    EXPECT_TRUE(WaitUntil([&] { return !QDir(user.data_home() + "/korvo/Webkit").isEmpty(); }));
+    EXPECT_EQ(QDir(program_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' '),
+              "korvo webapp");
+    ASSERT_TRUE(CloseWithAltF4(x, window, korvo));
+    const QString errors = QString::fromUtf8(korvo.readAllStandardError());
+    // Nothing to say about the program's folder: the fallback is expected.
+    EXPECT_FALSE(errors.contains(program_folder)) << errors.toStdString();
+  }
+
+  // The folder's owner keeps the browser storage beside the program, as in
+  // a build folder.
+  SetWritable(program_folder, true);
+  {
+    DesktopUser owner(DesktopUser::Rights::kTester);
+    ASSERT_TRUE(owner.IsReady());
+    QProcess korvo;
+    owner.Start(korvo, command, path, x.display());
+    const QString window = x.WaitForWindow("^Merovan$");
+    ASSERT_FALSE(window.isEmpty()) << korvo.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo(program_folder + "/Webkit").isDir());
+    ASSERT_TRUE(CloseWithAltF4(x, window, korvo));
+  }
+
+  ASSERT_TRUE(system.Remove("korvo", &dpkg_output)) << dpkg_output.toStdString();
+  EXPECT_EQ(system.Contents().join('\n').toStdString(), "") << dpkg_output.toStdString();
+}

@@ -1,0 +1,17 @@
+// Runs a command-line tool to its end and keeps what it said.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace korvo::test {
+
+struct ToolRun {
+  int exit_code = -1;  // -1 when the tool did not start, crashed or ran out of time
+  QString output;      // standard output and standard error together
+};
+
+ToolRun RunTool(const QString& program, const QStringList& arguments,
+                const QString& working_dir = QString(), int timeout_ms = 60000);
+
+}  // namespace korvo::test
