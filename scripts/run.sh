@@ -13,7 +13,7 @@ fi
 
 # Xvfb picks a free display and writes its number to the pipe once it listens.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp 2>/dev/null &
+Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp -noreset 2>/dev/null &
 xvfb=$!
 korvo="" wm=""
 trap 'kill $korvo $wm $xvfb 2>/dev/null || true' EXIT

@@ -28,13 +28,15 @@ QString ReadDisplayNumber(int fd) {
 
 XSession::XSession(bool with_window_manager) {
   // Xvfb picks a free display itself and tells it through -displayfd, so
-  // sessions started at the same time never race for a number.
+  // sessions started at the same time never race for a number. Without
+  // -noreset a server that has just started may reset under the first
+  // client that connects, which then fails to open the display.
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return;
   const int write_fd = pipe_fds[1];
   server_.setChildProcessModifier([write_fd] { fcntl(write_fd, F_SETFD, 0); });
   server_.start("Xvfb", {"-displayfd", QString::number(write_fd), "-screen", "0", "1280x800x24",
-                         "-nolisten", "tcp"});
+                         "-nolisten", "tcp", "-noreset"});
   close(write_fd);
   server_.waitForStarted(5000);
   const QString number = ReadDisplayNumber(pipe_fds[0]);
