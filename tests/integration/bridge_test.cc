@@ -14,7 +14,7 @@
 #include "shell/module_directory.h"
 #include "support/in_process_shell.h"
 #include "support/wait_until.h"
-#include "win/qt/window_registry.h"
+#include "win/widget_handles.h"
 
 using namespace korvo::test;
 

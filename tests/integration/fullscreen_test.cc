@@ -10,7 +10,7 @@
 #include "support/in_process_shell.h"
 #include "support/loopback_http_server.h"
 #include "support/wait_until.h"
-#include "win/qt/window_registry.h"
+#include "win/widget_handles.h"
 
 using namespace korvo::test;
 

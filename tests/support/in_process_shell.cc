@@ -15,7 +15,7 @@
 #include "support/devtools_client.h"
 #include "support/loopback_http_server.h"
 #include "support/wait_until.h"
-#include "win/qt/window_registry.h"
+#include "win/widget_handles.h"
 
 namespace korvo::test {
 

@@ -15,7 +15,7 @@
 #include "cef/qt/render_process_watcher.h"
 #include "cef/qt/thread_check.h"
 #include "cef/qt/url_from_text.h"
-#include "win/qt/window_registry.h"
+#include "win/widget_handles.h"
 
 namespace korvo::cef {
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "win/qt/window_registry.h"
+#include "win/widget_handles.h"
 
 namespace korvo::win {
 

@@ -6,7 +6,7 @@
 #include "cef/qt/browser.h"
 #include "engine_support.h"
 #include "support/wait_until.h"
-#include "win/qt/window_registry.h"
+#include "win/widget_handles.h"
 
 namespace korvo::test {
 namespace {

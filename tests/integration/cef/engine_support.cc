@@ -11,7 +11,7 @@
 #include "cef/qt/browser.h"
 #include "support/loopback_http_server.h"
 #include "support/wait_until.h"
-#include "win/qt/window_registry.h"
+#include "win/widget_handles.h"
 
 namespace korvo::test {
 

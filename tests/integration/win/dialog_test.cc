@@ -14,7 +14,7 @@
 #include "support/wait_until.h"
 #include "win/afxwin.h"
 #include "win/qt/dialog_units.h"
-#include "win/qt/window_registry.h"
+#include "win/widget_handles.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/wait_until.h"
-#include "win/qt/window_registry.h"
+#include "win/widget_handles.h"
 
 namespace {
 

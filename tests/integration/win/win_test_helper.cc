@@ -9,7 +9,7 @@
 #include <string>
 
 #include "win/afxwin.h"
-#include "win/qt/window_registry.h"
+#include "win/widget_handles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The Qt side of window handles, shared by the two platform layers: a handle
-// names a live widget (or another process's X window) and the code that
-// receives its messages.
+// The Qt side of window handles, for the layer above that makes widgets of
+// its own (the engine's browser views): a handle names a live widget (or
+// another process's X window) and the code that receives its messages.
 #pragma once
 
 #include <functional>
