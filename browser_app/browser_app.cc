@@ -2,12 +2,39 @@
 
 #include <cstdio>
 
+#include "bridge/bridge_handler.h"
+#include "bridge/extension_source.h"
 #include "client/main_client_handler.h"
 #include "popup/dlg_pop.h"
 #include "shell/korvo_dlg.h"
 #include "shell/module_directory.h"
 
 BrowserApp* g_browserApp = nullptr;
+
+namespace {
+
+struct Switch {
+  const char* name;
+  const char* value;  // null for a switch without value
+};
+
+// The engine's fixed command line: the process model, plug-ins, web security
+// and the media lists. In the order they are appended, names exactly as
+// written.
+constexpr Switch kSwitches[] = {
+    {"process-per-site", nullptr},
+    {"enable-npapi", nullptr},
+    {"--disable-web-security", nullptr},
+    {"--ppapi-flash-path", "plugins/pepflashplayer.dll"},
+    {"--ppapi-flash-version", "24.0.0.221"},
+    {"--enable-decoder",
+     "rv10,rv20,rv30,rv40,cook,h263,h263i,mpeg4,msmpeg4v1,msmpeg4v2,msmpeg4v3,amrnb,amrwb,ac3,"
+     "flv"},
+    {"--enable-demuxer", "rm,mpegvideo,avi,avisynth,h263,aac,amr,ac3,flv,mpegts,mpegtsraw"},
+    {"--enable-parser", "mpegvideo,rv30,rv40,h263,mpeg4video,ac3"},
+};
+
+}  // namespace
 
 BrowserApp::BrowserApp() { g_browserApp = this; }
 
@@ -57,4 +84,38 @@ void BrowserApp::OnContextInitialized() {
 void BrowserApp::OnBeforeChildProcessLaunch(CefRefPtr<CefCommandLine> command_line) {
   std::printf("OnBeforeChildProcessLaunch:%s\n", "ffff");
   std::fflush(stdout);
+}
+
+void BrowserApp::OnBeforeCommandLineProcessing(const CefString& process_type,
+                                               CefRefPtr<CefCommandLine> command_line) {
+  for (const Switch& entry : kSwitches) {
+    if (entry.value)
+      command_line->AppendSwitchWithValue(entry.name, entry.value);
+    else
+      command_line->AppendSwitch(entry.name);
+  }
+}
+
+void BrowserApp::OnWebKitInitialized() {
+  std::printf("OnContextCreated:%s\n", "ffff");
+  std::fflush(stdout);
+  const CefString source(kExtensionSource);
+  if (!bridge_handler_) bridge_handler_ = new BridgeHandler;
+  CefRegisterExtension(kExtensionName, source, bridge_handler_);
+}
+
+void BrowserApp::ShowPopup(int width, int height, const CString& url, const CString& title) {
+  if (!popup_dialog_) popup_dialog_ = new CDlgPop(main_dialog_);
+  popup_dialog_->RetireWindow();
+  popup_dialog_->Create(IDD_DIALOG_POP, main_dialog_);
+  popup_dialog_->SetupPopup(width, height, url, title);
+  popup_dialog_->ShowWindow(SW_SHOW);
+}
+
+void BrowserApp::ClosePopup() {
+  if (!popup_dialog_) return;
+  CefRefPtr<PopupClientHandler> client = popup_dialog_->m_client;
+  if (!client || !client->GetBrowserWindow()) return;
+  // Only the browser closes; the window stays as it is.
+  PostMessageW(client->GetBrowserWindow(), WM_CLOSE, 0, 0);
 }
