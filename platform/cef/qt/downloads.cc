@@ -183,6 +183,7 @@ class DownloadTracker : public QObject {
 
  private:
   void ScheduleReport() {
+    REQUIRE_UI_THREAD();
     if (report_scheduled_) return;
     report_scheduled_ = true;
     QTimer::singleShot(0, this, &DownloadTracker::ReportChange);
