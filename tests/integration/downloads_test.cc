@@ -1,5 +1,7 @@
 // Downloads reported to the page that started them, on the real engine with
 // a loopback server; the save dialog is answered by the test.
+#include "cef/qt/downloads.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
-#include "cef/qt/save_dialog.h"
 #include "client/main_client_handler.h"
 #include "support/in_process_shell.h"
 #include "support/loopback_http_server.h"

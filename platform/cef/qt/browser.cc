@@ -1,16 +1,93 @@
 #include "cef/qt/browser.h"
 
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include <QTimer>
+#include <QWebEngineScript>
 
 #include "cef/qt/engine.h"
-#include "cef/qt/main_frame.h"
+#include "cef/qt/qt_string.h"
 #include "cef/qt/thread_check.h"
+#include "win/widget_handles.h"
 
 namespace korvo::cef {
+namespace {
 
-Browser::Browser(int id, CefRefPtr<CefClient> client, QWebEngineView* view, QWebEnginePage* page)
-    : id_(id), client_(client), view_(view), page_(page) {}
+// The main frame of a browser's page, the only frame the engine exposes. A
+// light handle made on each GetMainFrame; acts on the browser's page while
+// the page exists and does nothing after.
+class MainFrame : public CefFrame {
+ public:
+  explicit MainFrame(CefRefPtr<Browser> browser) : browser_(browser) {}
+
+  // CefFrame methods:
+  void LoadURL(const CefString& url) override {
+    REQUIRE_UI_THREAD();
+    if (QWebEnginePage* page = browser_->page()) page->load(UrlFromText(ToQString(url)));
+  }
+
+  void LoadString(const CefString& string_val, const CefString& url) override {
+    REQUIRE_UI_THREAD();
+    Page* page = browser_->page();
+    if (!page) return;
+    const QString html = ToQString(string_val);
+    const QUrl base_url(ToQString(url));
+    // Starting a navigation from inside the engine's load signal re-enters the
+    // navigation that is being reported; wait for the loop.
+    if (page->in_load_signal()) {
+      QTimer::singleShot(0, page, [page, html, base_url] { page->setHtml(html, base_url); });
+    } else {
+      page->setHtml(html, base_url);
+    }
+  }
+
+  // Qt runs a script without a source address, so script_url and start_line
+  // do not reach the engine.
+  void ExecuteJavaScript(const CefString& code, const CefString& script_url,
+                         int start_line) override {
+    REQUIRE_UI_THREAD();
+    if (QWebEnginePage* page = browser_->page())
+      page->runJavaScript(ToQString(code), QWebEngineScript::MainWorld);
+  }
+
+  bool IsMain() override { return true; }
+
+  CefString GetURL() override {
+    QWebEnginePage* page = browser_->page();
+    return page ? FromQString(page->url().toString()) : CefString();
+  }
+
+  CefRefPtr<CefBrowser> GetBrowser() override { return browser_.get(); }
+
+ private:
+  const CefRefPtr<Browser> browser_;
+
+  IMPLEMENT_REFCOUNTING(MainFrame);
+};
+
+// A handle for the view whose WM_CLOSE closes the browser.
+HWND RegisterBrowserWindow(QWebEngineView* view, CefRefPtr<Browser> browser) {
+  return korvo::win::RegisterWidget(view, [browser](UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_CLOSE) {
+      browser->CloseBrowser(false);
+      return LRESULT(0);
+    }
+    return DefWindowProcW(browser->GetWindowHandle(), message, wparam, lparam);
+  });
+}
+
+}  // namespace
+
+QUrl UrlFromText(const QString& text) {
+  if (text.startsWith(QLatin1Char('/'))) return QUrl::fromLocalFile(text);
+  return QUrl::fromUserInput(text);
+}
+
+Browser::Browser(Engine* engine, int id, CefRefPtr<CefClient> client, QWebEngineView* view)
+    : id_(id), client_(client), view_(view) {
+  // Made here, not among the initialisers: the page takes a reference, and
+  // the reference count is set up after the other members.
+  page_ = new Page(engine, this, view);
+  view->setPage(page_);
+}
 
 CefRefPtr<CefBrowserHost> Browser::GetHost() { return this; }
 
@@ -18,7 +95,7 @@ bool Browser::IsSame(CefRefPtr<CefBrowser> that) { return that.get() == this; }
 
 bool Browser::IsPopup() { return false; }
 
-bool Browser::HasDocument() { return has_document_; }
+bool Browser::HasDocument() { return page_ && page_->has_document(); }
 
 CefRefPtr<CefFrame> Browser::GetMainFrame() { return new MainFrame(this); }
 
@@ -79,3 +156,29 @@ void Browser::FinishClose() {
 }
 
 }  // namespace korvo::cef
+
+bool CefBrowserHost::CreateBrowser(const CefWindowInfo& window_info, CefRefPtr<CefClient> client,
+                                   const CefString& url, const CefBrowserSettings& settings,
+                                   CefRefPtr<CefRequestContext> request_context) {
+  REQUIRE_UI_THREAD();
+  using namespace korvo::cef;
+  Engine* engine = Engine::Get();
+  if (!engine) return false;
+  // Without a parent the view is a window of its own.
+  auto* view = new QWebEngineView(korvo::win::WidgetFromHandle(window_info.parent_window));
+  CefRefPtr<Browser> browser = new Browser(engine, engine->NextBrowserId(), client, view);
+  view->setGeometry(window_info.x, window_info.y, window_info.width, window_info.height);
+  QObject::connect(view, &QObject::destroyed, engine, [browser] { browser->ViewDestroyed(); });
+  browser->SetWindowHandle(RegisterBrowserWindow(view, browser));
+  engine->AddBrowser(browser, view);
+
+  if (window_info.style & WS_VISIBLE) view->show();
+  browser->page()->load(UrlFromText(ToQString(url)));
+  // Announced once the loop runs, as CEF does.
+  QTimer::singleShot(0, engine, [browser] {
+    REQUIRE_UI_THREAD();
+    if (CefRefPtr<CefLifeSpanHandler> handler = browser->LifeSpanHandler())
+      handler->OnAfterCreated(browser.get());
+  });
+  return true;
+}

@@ -1,21 +1,30 @@
-// A browser: a Chromium page in a child view of a window, and its host.
+// A browser: a Chromium page in a child view of a window, its host and its
+// main frame. CefBrowserHost::CreateBrowser is implemented in browser.cc.
 #pragma once
 
 #include <QPointer>
-#include <QWebEnginePage>
+#include <QString>
+#include <QUrl>
 #include <QWebEngineView>
 
 #include "cef/cef_browser.h"
 #include "cef/cef_client.h"
+#include "cef/qt/page.h"
 
 namespace korvo::cef {
 
+// A plain absolute path becomes a file URL; anything else is read as a user
+// would type it into an address bar.
+QUrl UrlFromText(const QString& text);
+
 // Made by CreateBrowser; used on the main thread only. The engine holds a
-// reference while it is open; the view and its page belong to the parent
-// widget until the browser closes, then they are deleted.
+// reference while it is open, and its page holds one while the page lives;
+// the view and its page belong to the parent widget until the browser
+// closes, then they are deleted.
 class Browser : public CefBrowser, public CefBrowserHost {
  public:
-  Browser(int id, CefRefPtr<CefClient> client, QWebEngineView* view, QWebEnginePage* page);
+  // Makes the browser's page as a child of the view and shows it there.
+  Browser(Engine* engine, int id, CefRefPtr<CefClient> client, QWebEngineView* view);
 
   // CefBrowser methods:
   CefRefPtr<CefBrowserHost> GetHost() override;
@@ -37,21 +46,10 @@ class Browser : public CefBrowser, public CefBrowserHost {
   CefRefPtr<CefLoadHandler> LoadHandler();
 
   CefRefPtr<CefClient> client() const { return client_; }
-  QWebEnginePage* page() const { return page_; }
+  Page* page() const { return page_; }
   QWebEngineView* view() const { return view_; }
-  bool closed() const { return closed_; }
 
   void SetWindowHandle(CefWindowHandle handle) { handle_ = handle; }
-  // Whether a main-frame load is under way.
-  void SetLoading(bool loading) { loading_ = loading; }
-  bool loading() const { return loading_; }
-  // A main-frame load has committed.
-  void SetHasDocument() { has_document_ = true; }
-  // While a load callback runs, navigations must wait for the loop.
-  void EnterLoadSignal() { ++load_signal_depth_; }
-  void LeaveLoadSignal() { --load_signal_depth_; }
-  bool InLoadSignal() const { return load_signal_depth_ > 0; }
-
   // Its view was destroyed with its parent: the browser closes without asking.
   void ViewDestroyed();
   // At shutdown: closes without telling the client.
@@ -63,13 +61,10 @@ class Browser : public CefBrowser, public CefBrowserHost {
 
   const int id_;
   const CefRefPtr<CefClient> client_;
-  QPointer<QWebEngineView> view_;
-  QPointer<QWebEnginePage> page_;
+  QPointer<QWebEngineView> view_;  // owned by the parent widget until the close
+  QPointer<Page> page_;            // owned by the view
   CefWindowHandle handle_ = nullptr;
-  bool has_document_ = false;
-  bool loading_ = false;
   bool closed_ = false;
-  int load_signal_depth_ = 0;
 
   IMPLEMENT_REFCOUNTING(Browser);
 };

@@ -2,22 +2,28 @@
 
 #include <unistd.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QByteArrayList>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTimer>
 #include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
+#include <cstring>
 
 #include "cef/qt/browser.h"
-#include "cef/qt/download_router.h"
-#include "cef/qt/extensions.h"
-#include "cef/qt/render_process_command_line.h"
+#include "cef/qt/downloads.h"
+#include "cef/qt/qt_string.h"
+#include "cef/qt/script_bridge.h"
+#include "cef/qt/thread_check.h"
 #include "win/process_end.h"
-
-void qt_call_post_routines();
 
 // QtCore's own end of the application, exported for QtWidgets: runs the
 // post routines that libraries registered with qAddPostRoutine.
@@ -28,7 +34,9 @@ namespace {
 
 Engine* g_engine = nullptr;
 
-const QString kBridgeScriptName = QStringLiteral("korvo-native-bridge");
+constexpr char kChromiumFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+// The profile's name, and the name of its folder in the user's data folder.
+constexpr char kProfileName[] = "korvo";
 constexpr qint64 kStopLoadsLimitMs = 5000;
 constexpr qint64 kTeardownSettleMs = 1000;
 
@@ -38,13 +46,108 @@ void RunEventsFor(qint64 milliseconds) {
   while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// The process's command line after the application's changes.
+CefRefPtr<CefCommandLine> ProcessCommandLine(const CefMainArgs& args, const CefSettings& settings,
+                                             CefRefPtr<CefApp> application) {
+  CefRefPtr<CefCommandLine> command_line = CefCommandLine::CreateCommandLine();
+  if (!settings.command_line_args_disabled)
+    command_line->InitFromArgv(args.argc, args.argv);
+  else if (args.argc > 0)
+    command_line->InitFromArgv(1, args.argv);
+  if (application) application->OnBeforeCommandLineProcessing(CefString(), command_line);
+  return command_line;
+}
+
+// A profile named "korvo" keeping cookies, storage and cache in
+// ProfileFolder(cache_path), the cache in its "Cache" folder. Chromium in
+// single-process mode allows only one profile per process. The caller owns
+// the profile.
+QWebEngineProfile* MakeProfile(const QString& cache_path, const QString& accept_language) {
+  auto* profile = new QWebEngineProfile(QString(kProfileName));
+  const QString folder = ProfileFolder(cache_path);
+  if (!folder.isEmpty()) {
+    profile->setPersistentStoragePath(folder);
+    profile->setCachePath(QDir(folder).filePath(QStringLiteral("Cache")));
+  } else if (!cache_path.isEmpty()) {
+    qWarning("No writable profile folder for %s; using the default", qPrintable(cache_path));
+  }
+  if (!accept_language.isEmpty()) profile->setHttpAcceptLanguage(accept_language);
+  QWebEngineSettings* settings = profile->settings();
+  // Load errors are the load handler's to show.
+  settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+  settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+  settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+  return profile;
+}
+
+// The command line of a render process, read from /proc/<pid>/cmdline, with
+// --type=renderer: Chromium forks renderers from its zygote, so their own
+// command line still says --type=zygote. A process that has gone gives only
+// --type=renderer.
+CefRefPtr<CefCommandLine> RenderProcessCommandLine(qint64 pid) {
+  CefRefPtr<CefCommandLine> command_line = CefCommandLine::CreateCommandLine();
+  QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+  QByteArrayList parts;
+  if (file.open(QIODevice::ReadOnly)) parts = file.readAll().split('\0');
+  while (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
+  std::vector<const char*> argv;
+  for (const QByteArray& part : parts) argv.push_back(part.constData());
+  command_line->InitFromArgv(int(argv.size()), argv.data());
+  command_line->AppendSwitchWithValue("type", "renderer");
+  return command_line;
+}
+
 }  // namespace
+
+QString ChromiumLocale(const QString& locale) {
+  QStringList parts = locale.trimmed().split(QRegularExpression(QStringLiteral("[-_]")));
+  if (parts.isEmpty() || parts.first().isEmpty()) return QString();
+  parts[0] = parts[0].toLower();
+  if (parts.size() > 1) parts[1] = parts[1].toUpper();
+  return parts.join(QLatin1Char('-'));
+}
+
+QByteArray ChromiumFlags(const QByteArray& existing, const std::vector<CefString>& switches,
+                         bool single_process, const QString& locale) {
+  QStringList flags;
+  if (!existing.trimmed().isEmpty()) flags.append(QString::fromLocal8Bit(existing.trimmed()));
+  for (const CefString& item : switches) {
+    QString text = ToQString(item);
+    // Qt splits the variable at blanks unless the part is quoted.
+    if (text.contains(QLatin1Char(' '))) {
+      const qsizetype equals = text.indexOf(QLatin1Char('='));
+      if (equals > 0)
+        text = text.left(equals + 1) + QLatin1Char('"') + text.mid(equals + 1) + QLatin1Char('"');
+    }
+    flags.append(text);
+  }
+  if (single_process) flags.append(QStringLiteral("--single-process"));
+  const QString lang = ChromiumLocale(locale);
+  if (!lang.isEmpty()) flags.append(QStringLiteral("--lang=") + lang);
+  return flags.join(QLatin1Char(' ')).toLocal8Bit();
+}
+
+QString UsableProfileFolder(const QString& cache_path) {
+  if (cache_path.isEmpty() || !QDir().mkpath(cache_path)) return QString();
+  const QFileInfo info(cache_path);
+  return info.isDir() && info.isWritable() ? cache_path : QString();
+}
+
+QString ProfileFolder(const QString& cache_path) {
+  if (cache_path.isEmpty()) return QString();
+  const QString own = UsableProfileFolder(cache_path);
+  if (!own.isEmpty()) return own;
+  const QString user_data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (user_data.isEmpty()) return QString();
+  const QString name = QFileInfo(QDir::cleanPath(cache_path)).fileName();
+  return UsableProfileFolder(QDir(user_data).filePath(QString(kProfileName) + "/" + name));
+}
 
 Engine::Engine(CefRefPtr<CefApp> app, bool single_process, QWebEngineProfile* profile)
     : app_(app),
       single_process_(single_process),
       profile_(profile),
-      downloads_(new DownloadRouter(profile, this)) {
+      downloads_(new Downloads(profile, this)) {
   g_engine = this;
   korvo::win::SetProcessEndWork([this] { EndWithProcess(); });
   // Chromium, now started, has reset the signal handlers.
@@ -59,6 +162,40 @@ Engine::~Engine() {
   // its in-process renderer thread is never stopped and the process hangs in
   // Qt's exit. Chromium reports no end of that work, so run it for a while.
   RunEventsFor(kTeardownSettleMs);
+}
+
+Engine* Engine::Get() { return g_engine; }
+
+void Engine::AddBrowser(CefRefPtr<Browser> browser, QWebEngineView* view) {
+  browsers_.append(browser);
+  views_.append(view);
+}
+
+void Engine::RemoveBrowser(Browser* browser) {
+  browsers_.removeIf([browser](const CefRefPtr<Browser>& open) { return open.get() == browser; });
+  views_.removeIf([](const QPointer<QWebEngineView>& view) { return view.isNull(); });
+}
+
+void Engine::AnnounceRenderProcess(qint64 pid) {
+  // In single-process mode the renderer is this process: nothing is launched.
+  if (single_process_ || pid <= 0 || pid == getpid() || announced_pids_.contains(pid)) return;
+  announced_pids_.insert(pid);
+  CefRefPtr<CefBrowserProcessHandler> handler = app_ ? app_->GetBrowserProcessHandler() : nullptr;
+  if (handler) handler->OnBeforeChildProcessLaunch(RenderProcessCommandLine(pid));
+}
+
+void Engine::StopLoads() {
+  const auto loading = [](const CefRefPtr<Browser>& browser) {
+    return browser->page() && browser->page()->loading();
+  };
+  for (const CefRefPtr<Browser>& browser : browsers_) {
+    if (loading(browser)) browser->page()->triggerAction(QWebEnginePage::Stop);
+  }
+  QElapsedTimer waited;
+  waited.start();
+  while (std::any_of(browsers_.begin(), browsers_.end(), loading) &&
+         waited.elapsed() < kStopLoadsLimitMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void Engine::ReleasePagesAndProfile() {
@@ -83,57 +220,60 @@ void Engine::EndWithProcess() {
   qt_call_post_routines();
 }
 
-void Engine::StopLoads() {
-  const auto any_loading = [this] {
-    return std::any_of(browsers_.begin(), browsers_.end(),
-                       [](const CefRefPtr<Browser>& b) { return b->loading() && b->page(); });
-  };
-  for (const CefRefPtr<Browser>& browser : browsers_) {
-    if (browser->loading() && browser->page()) browser->page()->triggerAction(QWebEnginePage::Stop);
-  }
-  QElapsedTimer waited;
-  waited.start();
-  while (any_loading() && waited.elapsed() < kStopLoadsLimitMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-Engine* Engine::Get() { return g_engine; }
-
-void Engine::InstallBridgeScript() {
-  QWebEngineScriptCollection* scripts = profile_->scripts();
-  for (const QWebEngineScript& old : scripts->find(kBridgeScriptName)) scripts->remove(old);
-  QWebEngineScript script;
-  script.setName(kBridgeScriptName);
-  script.setSourceCode(Extensions().Script());
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(true);
-  scripts->insert(script);
-}
-
-void Engine::AddBrowser(CefRefPtr<Browser> browser, QWebEngineView* view) {
-  browsers_.append(browser);
-  views_.append(view);
-}
-
-void Engine::RemoveBrowser(Browser* browser) {
-  browsers_.removeIf([browser](const CefRefPtr<Browser>& open) { return open.get() == browser; });
-  views_.removeIf([](const QPointer<QWebEngineView>& view) { return view.isNull(); });
-}
-
-CefRefPtr<Browser> Engine::BrowserForPage(const QWebEnginePage* page) const {
-  const auto found =
-      std::find_if(browsers_.begin(), browsers_.end(),
-                   [page](const CefRefPtr<Browser>& b) { return b->page() == page; });
-  return found == browsers_.end() ? nullptr : *found;
-}
-
-void Engine::AnnounceRenderProcess(qint64 pid) {
-  // In single-process mode the renderer is this process: nothing is launched.
-  if (single_process_ || pid <= 0 || pid == getpid() || announced_pids_.contains(pid)) return;
-  announced_pids_.insert(pid);
-  CefRefPtr<CefBrowserProcessHandler> handler = app_ ? app_->GetBrowserProcessHandler() : nullptr;
-  if (handler) handler->OnBeforeChildProcessLaunch(RenderProcessCommandLine(pid));
-}
-
 }  // namespace korvo::cef
+
+int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> application,
+                      void* windows_sandbox_info) {
+  for (int i = 1; i < args.argc; ++i) {
+    if (args.argv[i] && std::strncmp(args.argv[i], "--type=", 7) == 0) return 0;
+  }
+  return -1;
+}
+
+bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
+                   CefRefPtr<CefApp> application, void* windows_sandbox_info) {
+  REQUIRE_UI_THREAD();
+  using namespace korvo::cef;
+  if (Engine::Get() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+
+  std::vector<CefString> switches;
+  ProcessCommandLine(args, settings, application)->GetSwitches(switches);
+  const QString locale = ChromiumLocale(ToQString(settings.locale));
+  // Chromium reads these when the first profile is made.
+  qputenv(kChromiumFlags,
+          ChromiumFlags(qgetenv(kChromiumFlags), switches, settings.single_process != 0, locale));
+  // Chromium's sandbox cannot start as root; a single process has none anyway.
+  if (settings.no_sandbox || geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+
+  auto* engine = new Engine(application, settings.single_process != 0,
+                            MakeProfile(ToQString(settings.cache_path), locale));
+  InstallBridgeScript(engine->profile());
+  if (CefRefPtr<CefRenderProcessHandler> render =
+          application ? application->GetRenderProcessHandler() : nullptr)
+    render->OnWebKitInitialized();
+  QTimer::singleShot(0, engine, [application] {
+    REQUIRE_UI_THREAD();
+    if (CefRefPtr<CefBrowserProcessHandler> handler =
+            application ? application->GetBrowserProcessHandler() : nullptr)
+      handler->OnContextInitialized();
+  });
+  return true;
+}
+
+void CefRunMessageLoop() {
+  REQUIRE_UI_THREAD();
+  if (QCoreApplication::instance()) QApplication::exec();
+}
+
+void CefQuitMessageLoop() {
+  // Ends every loop running on the main thread, nested ones too.
+  QCoreApplication::exit(0);
+}
+
+void CefShutdown() {
+  REQUIRE_UI_THREAD();
+  delete korvo::cef::Engine::Get();
+}
+
+// Qt 6 follows the screen's scale by itself.
+void CefEnableHighDPISupport() {}

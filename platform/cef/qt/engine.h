@@ -1,23 +1,44 @@
-// The runtime behind the CEF API: the profile, the live browsers and the
-// application object, from CefInitialize to CefShutdown.
+// The engine behind the CEF API: the switches handed to Chromium, the one
+// persistent profile, the live browsers and the application object, from
+// CefInitialize to CefShutdown. The process functions of cef_app.h are
+// implemented in engine.cc.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QString>
+#include <vector>
 
 #include "cef/cef_app.h"
 
-class QWebEngineDownloadRequest;
-class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
 
 namespace korvo::cef {
 
 class Browser;
-class DownloadRouter;
+class Downloads;
+
+// "zh-cn" -> "zh-CN", "en_us" -> "en-US", "fr" -> "fr"; empty stays empty.
+QString ChromiumLocale(const QString& locale);
+
+// The text for QTWEBENGINE_CHROMIUM_FLAGS: the existing flags, then the
+// switches ("--name" or "--name=value"), then --single-process when asked,
+// then --lang=<locale> when one is given. Values holding blanks are quoted.
+QByteArray ChromiumFlags(const QByteArray& existing, const std::vector<CefString>& switches,
+                         bool single_process, const QString& locale);
+
+// cache_path, made when missing, if it is a writable folder; else empty.
+QString UsableProfileFolder(const QString& cache_path);
+
+// The folder to keep the profile in: cache_path when usable (a program run
+// from its own folder, such as the build folder); else the folder of the same
+// name in the user's data folder, $XDG_DATA_HOME/korvo/ (an installed
+// program's folder is not the user's to write); else empty (Qt's own place).
+QString ProfileFolder(const QString& cache_path);
 
 // One per process, made by CefInitialize and deleted by CefShutdown. Used on
 // the main thread only.
@@ -33,20 +54,13 @@ class Engine : public QObject {
   // The engine between CefInitialize and CefShutdown, else null.
   static Engine* Get();
 
-  CefRefPtr<CefApp> app() const { return app_; }
-  bool single_process() const { return single_process_; }
   QWebEngineProfile* profile() const { return profile_; }
-
-  // Puts the registered extensions into every frame of every page.
-  void InstallBridgeScript();
 
   int NextBrowserId() { return ++last_browser_id_; }
   // Tracks an open browser and its view (the view until it is deleted).
   void AddBrowser(CefRefPtr<Browser> browser, QWebEngineView* view);
   // The browser stops being open (it closed).
   void RemoveBrowser(Browser* browser);
-  // The open browser showing the page, or null.
-  CefRefPtr<Browser> BrowserForPage(const QWebEnginePage* page) const;
 
   // Tells the browser process handler about a render process once per pid.
   void AnnounceRenderProcess(qint64 pid);
@@ -65,10 +79,10 @@ class Engine : public QObject {
   const CefRefPtr<CefApp> app_;
   const bool single_process_;
   QWebEngineProfile* const profile_;       // owned; deleted after the views
-  DownloadRouter* const downloads_;        // child of this; deleted before the profile
+  Downloads* const downloads_;             // child of this; deleted before the profile
   QList<CefRefPtr<Browser>> browsers_;     // open browsers (owned refs)
   QList<QPointer<QWebEngineView>> views_;  // every view made, deleted at the end
-  QSet<qint64> announced_pids_;
+  QSet<qint64> announced_pids_;            // render processes already announced
   int last_browser_id_ = 0;
 };
 

@@ -1,16 +1,189 @@
 #include "cef/qt/page.h"
 
+#include <QShortcut>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineView>
+#include <vector>
+
+#include "cef/qt/browser.h"
+#include "cef/qt/engine.h"
+#include "cef/qt/qt_string.h"
+#include "cef/qt/script_bridge.h"
 #include "cef/qt/thread_check.h"
 
 namespace korvo::cef {
+namespace {
 
-Page::Page(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+cef_window_open_disposition_t Disposition(QWebEngineNewWindowRequest::DestinationType type) {
+  switch (type) {
+    case QWebEngineNewWindowRequest::InNewWindow:
+      return WOD_NEW_WINDOW;
+    case QWebEngineNewWindowRequest::InNewTab:
+      return WOD_NEW_FOREGROUND_TAB;
+    case QWebEngineNewWindowRequest::InNewDialog:
+      return WOD_NEW_POPUP;
+    case QWebEngineNewWindowRequest::InNewBackgroundTab:
+      return WOD_NEW_BACKGROUND_TAB;
+  }
+  return WOD_UNKNOWN;
+}
+
+// The server sent a page: a success, or an HTTP error status.
+bool IsDocument(const QWebEngineLoadingInfo& info) {
+  return info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
+         (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+          info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain);
+}
+
+}  // namespace
+
+Page::Page(Engine* engine, CefRefPtr<Browser> browser, QWebEngineView* view)
+    : QWebEnginePage(engine->profile(), view),
+      engine_(engine),
+      browser_(browser),
+      exit_full_screen_(new QShortcut(QKeySequence(Qt::Key_Escape), view)) {
+  AttachScriptBridge(this);
+  connect(this, &QWebEnginePage::loadingChanged, this, &Page::OnLoadingChanged);
+  connect(this, &QWebEnginePage::urlChanged, this, &Page::OnUrlChanged);
+  connect(this, &QWebEnginePage::titleChanged, this, &Page::OnTitleChanged);
+  connect(this, &QWebEnginePage::iconUrlChanged, this, &Page::OnIconUrlChanged);
+  connect(this, &QWebEnginePage::linkHovered, this, &Page::OnLinkHovered);
+  connect(this, &QWebEnginePage::fullScreenRequested, this, &Page::OnFullScreenRequested);
+  connect(this, &QWebEnginePage::newWindowRequested, this, &Page::OnNewWindowRequested);
+  connect(this, &QWebEnginePage::renderProcessPidChanged, this, &Page::OnRenderProcessPidChanged);
+  // As in Chromium's own windows, Escape ends a page's full screen.
+  exit_full_screen_->setContext(Qt::WidgetWithChildrenShortcut);
+  exit_full_screen_->setEnabled(false);
+  connect(exit_full_screen_, &QShortcut::activated, this,
+          [this] { triggerAction(QWebEnginePage::ExitFullScreen); });
+}
+
+Page::~Page() = default;
 
 void Page::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                     int line, const QString& source) {
   REQUIRE_UI_THREAD();
-  if (console_handler_ && console_handler_(message, source, line)) return;
+  CefRefPtr<CefDisplayHandler> handler = browser_->DisplayHandler();
+  if (handler &&
+      handler->OnConsoleMessage(browser_.get(), FromQString(message), FromQString(source), line))
+    return;
   QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+}
+
+void Page::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+  REQUIRE_UI_THREAD();
+  ++load_signal_depth_;
+  ReportLoad(info);
+  --load_signal_depth_;
+  engine_->AnnounceRenderProcess(renderProcessPid());
+}
+
+void Page::ReportLoad(const QWebEngineLoadingInfo& info) {
+  loading_ = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+  if (IsDocument(info)) has_document_ = true;
+  CefRefPtr<CefLoadHandler> handler = browser_->LoadHandler();
+  if (!handler) return;
+  switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+      ReportLoadingState(handler, true);
+      handler->OnLoadStart(browser_.get(), browser_->GetMainFrame());
+      return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+      ReportLoadEnd(handler, info);
+      break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+      // An HTTP error status is a page the server sent: the load ended.
+      if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+        ReportLoadEnd(handler, info);
+      else
+        ReportLoadError(handler, info);
+      break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+      ReportLoadError(handler, info);
+      break;
+  }
+  ReportLoadingState(handler, false);
+}
+
+void Page::ReportLoadEnd(CefRefPtr<CefLoadHandler> handler, const QWebEngineLoadingInfo& info) {
+  const int status =
+      info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? info.errorCode() : 200;
+  handler->OnLoadEnd(browser_.get(), browser_->GetMainFrame(), status);
+}
+
+void Page::ReportLoadError(CefRefPtr<CefLoadHandler> handler, const QWebEngineLoadingInfo& info) {
+  int code = info.errorCode();
+  QString text = info.errorString();
+  // A stopped load carries no code of its own: Chromium calls it aborted.
+  if (code == 0) {
+    const bool stopped = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus;
+    code = stopped ? ERR_ABORTED : ERR_FAILED;
+    text = stopped ? QStringLiteral("net::ERR_ABORTED") : QStringLiteral("net::ERR_FAILED");
+  }
+  handler->OnLoadError(browser_.get(), browser_->GetMainFrame(), static_cast<cef_errorcode_t>(code),
+                       FromQString(text), FromQString(info.url().toString()));
+}
+
+void Page::ReportLoadingState(CefRefPtr<CefLoadHandler> handler, bool is_loading) {
+  handler->OnLoadingStateChange(browser_.get(), is_loading, history()->canGoBack(),
+                                history()->canGoForward());
+}
+
+void Page::OnUrlChanged(const QUrl& url) {
+  REQUIRE_UI_THREAD();
+  if (CefRefPtr<CefDisplayHandler> handler = browser_->DisplayHandler())
+    handler->OnAddressChange(browser_.get(), browser_->GetMainFrame(), FromQString(url.toString()));
+}
+
+void Page::OnTitleChanged(const QString& title) {
+  REQUIRE_UI_THREAD();
+  if (CefRefPtr<CefDisplayHandler> handler = browser_->DisplayHandler())
+    handler->OnTitleChange(browser_.get(), FromQString(title));
+}
+
+void Page::OnIconUrlChanged(const QUrl& url) {
+  REQUIRE_UI_THREAD();
+  std::vector<CefString> icon_urls;
+  if (!url.isEmpty()) icon_urls.push_back(FromQString(url.toString()));
+  if (CefRefPtr<CefDisplayHandler> handler = browser_->DisplayHandler())
+    handler->OnFaviconURLChange(browser_.get(), icon_urls);
+}
+
+void Page::OnLinkHovered(const QString& url) {
+  REQUIRE_UI_THREAD();
+  if (CefRefPtr<CefDisplayHandler> handler = browser_->DisplayHandler())
+    handler->OnStatusMessage(browser_.get(), FromQString(url));
+}
+
+void Page::OnFullScreenRequested(QWebEngineFullScreenRequest request) {
+  REQUIRE_UI_THREAD();
+  request.accept();
+  exit_full_screen_->setEnabled(request.toggleOn());
+  if (CefRefPtr<CefDisplayHandler> handler = browser_->DisplayHandler())
+    handler->OnFullscreenModeChange(browser_.get(), request.toggleOn());
+}
+
+void Page::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
+  REQUIRE_UI_THREAD();
+  CefRefPtr<CefLifeSpanHandler> handler = browser_->LifeSpanHandler();
+  if (!handler) return;
+  CefWindowInfo window_info;
+  CefRefPtr<CefClient> client = browser_->client();
+  CefBrowserSettings settings;
+  bool no_javascript_access = false;
+  // Whatever the answer, the request is left unanswered, so no window opens.
+  handler->OnBeforePopup(browser_.get(), browser_->GetMainFrame(),
+                         FromQString(request.requestedUrl().toString()), CefString(),
+                         Disposition(request.destination()), request.isUserInitiated(),
+                         CefPopupFeatures(), window_info, client, settings, &no_javascript_access);
+}
+
+void Page::OnRenderProcessPidChanged(qint64 pid) {
+  REQUIRE_UI_THREAD();
+  engine_->AnnounceRenderProcess(pid);
 }
 
 }  // namespace korvo::cef

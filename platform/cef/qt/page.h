@@ -1,21 +1,39 @@
-// A browser's page: engine policy that Qt exposes only as virtual functions.
+// A browser's page: listens to every engine signal of the page in one place
+// and reports it to its browser's client.
 #pragma once
 
 #include <QWebEnginePage>
-#include <functional>
+
+#include "cef/cef_base.h"
+#include "cef/cef_load_handler.h"
+
+class QShortcut;
+class QWebEngineFullScreenRequest;
+class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
+class QWebEngineView;
 
 namespace korvo::cef {
 
-// Owned by its view.
+class Browser;
+class Engine;
+
+// Owned by its view; holds its browser for as long as it lives. Used on the
+// main thread only.
 class Page : public QWebEnginePage {
  public:
-  // Returns whether the message was handled; false lets Qt log it.
-  using ConsoleHandler =
-      std::function<bool(const QString& message, const QString& source, int line)>;
+  // Connects every signal and the script bridge before the view starts the
+  // page's engine side.
+  Page(Engine* engine, CefRefPtr<Browser> browser, QWebEngineView* view);
+  ~Page() override;
 
-  Page(QWebEngineProfile* profile, QObject* parent);
-
-  void SetConsoleHandler(ConsoleHandler handler) { console_handler_ = std::move(handler); }
+  Browser* browser() const { return browser_.get(); }
+  // Whether a main-frame load is under way.
+  bool loading() const { return loading_; }
+  // Whether a main-frame load has committed.
+  bool has_document() const { return has_document_; }
+  // While a load callback runs, navigations must wait for the loop.
+  bool in_load_signal() const { return load_signal_depth_ > 0; }
 
  protected:
   // QWebEnginePage methods:
@@ -23,7 +41,34 @@ class Page : public QWebEnginePage {
                                 int line, const QString& source) override;
 
  private:
-  ConsoleHandler console_handler_;
+  // Loads: OnLoadStart, OnLoadEnd, OnLoadError, OnLoadingStateChange.
+  void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+  void ReportLoad(const QWebEngineLoadingInfo& info);
+  void ReportLoadEnd(CefRefPtr<CefLoadHandler> handler, const QWebEngineLoadingInfo& info);
+  void ReportLoadError(CefRefPtr<CefLoadHandler> handler, const QWebEngineLoadingInfo& info);
+  void ReportLoadingState(CefRefPtr<CefLoadHandler> handler, bool is_loading);
+
+  // Display: address, title, icon, hovered link, full screen.
+  void OnUrlChanged(const QUrl& url);
+  void OnTitleChanged(const QString& title);
+  void OnIconUrlChanged(const QUrl& url);
+  void OnLinkHovered(const QString& url);
+  void OnFullScreenRequested(QWebEngineFullScreenRequest request);
+
+  // New-window requests are offered to OnBeforePopup and dropped: this
+  // runtime opens no popup browsers.
+  void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
+
+  // Render processes, announced to the engine. Qt 6.4 may set the page's
+  // render process without signalling it, so each load also looks at it.
+  void OnRenderProcessPidChanged(qint64 pid);
+
+  Engine* const engine_;               // outlives every page
+  const CefRefPtr<Browser> browser_;   // released with the page
+  QShortcut* const exit_full_screen_;  // child of the view; enabled while in full screen
+  bool loading_ = false;
+  bool has_document_ = false;
+  int load_signal_depth_ = 0;
 };
 
 }  // namespace korvo::cef

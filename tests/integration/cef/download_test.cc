@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "cef/qt/save_dialog.h"
+#include "cef/qt/downloads.h"
 #include "engine_support.h"
 #include "support/loopback_http_server.h"
 #include "support/wait_until.h"

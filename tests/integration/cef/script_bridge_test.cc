@@ -137,15 +137,21 @@ TEST_F(ScriptBridgeTest, MalformedMessagesChangeNothing) {
     var o = '"korvoNativeBridge"';
     var bad = [
       'not json', '{}', '[]', '{"type":6}', 'null',
-      '{"type":6,"object":"nobody","method":"invoke","id":1,"args":["Record","[]"]}',
-      '{"type":6,"object":' + o + ',"method":"invoke","id":2,"args":["Unknown","[]"]}',
-      '{"type":6,"object":' + o + ',"method":"invoke","id":3,"args":["Record","{"]}',
-      '{"type":6,"object":' + o + ',"method":"invoke","id":4,"args":["Record","[[\"int32\",1.5]]"]}',
-      '{"type":6,"object":' + o + ',"method":"invoke","id":5,"args":["Record","[[\"evil\"]]"]}',
+      '{"type":6,"object":"nobody","method":"invoke","id":1,"args":["Record",[]]}',
+      '{"type":6,"object":' + o + ',"method":"invoke","id":2,"args":["Unknown",[]]}',
+      '{"type":6,"object":' + o + ',"method":"invoke","id":3,"args":["Record",{"a":1}]}',
+      '{"type":6,"object":' + o + ',"method":"invoke","id":4,"args":["Record",[["int32",1.5]]]}',
+      '{"type":6,"object":' + o + ',"method":"invoke","id":5,"args":["Record",[["evil"]]]}',
       '{"type":6,"object":' + o + ',"method":"invoke","id":6,"args":["Record"]}',
       '{"type":6,"object":' + o + ',"method":"invoke","id":7,"args":[5,{"a":1}]}',
-      '{"type":6,"object":' + o + ',"method":"invoke","id":8,"args":["Record","[[\"string\",\"' +
-          'x'.repeat(1100000) + '\"]]"]}',
+      // Over the size limit (1 << 24).
+      '{"type":6,"object":' + o + ',"method":"invoke","id":8,"args":["Record",[["string","' +
+          'x'.repeat(16777216) + '"]]]}',
+      // The arguments as JSON text inside the message, not as an array.
+      '{"type":6,"object":' + o + ',"method":"invoke","id":11,"args":["Record","[]"]}',
+      '{"type":6,"object":' + o + ',"method":"invoke","id":12,"args":["Record","{"]}',
+      '{"type":6,"object":' + o + ',"method":"invoke","id":13,"args":["Record","[[\\"int32\\",1]]"]}',
+      '{"type":6,"object":' + o + ',"method":"invoke","id":14,"args":["Record",null]}',
       '{"type":6,"object":' + o + ',"method":"deleteLater","id":9,"args":[]}',
       '{"type":6,"object":' + o + ',"method":"destroyed","id":10,"args":[]}',
     ];

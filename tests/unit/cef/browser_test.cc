@@ -1,4 +1,4 @@
-#include "cef/qt/url_from_text.h"
+#include "cef/qt/browser.h"
 
 #include <gtest/gtest.h>
 

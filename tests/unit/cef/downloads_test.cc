@@ -1,4 +1,4 @@
-#include "cef/qt/speed_meter.h"
+#include "cef/qt/downloads.h"
 
 #include <gtest/gtest.h>
 
