@@ -109,7 +109,6 @@ class CWnd {
   void CenterWindow(CWnd* alternate_owner = nullptr);
   // Removes and adds style bits; with flags, the frame is recomputed at once.
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
-  BOOL IsIconic() const;
   CMenu* GetSystemMenu(BOOL revert) const;
   LRESULT SendMessage(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
   virtual BOOL DestroyWindow();
@@ -132,8 +131,8 @@ class CWnd {
   virtual BOOL OnCommand(WPARAM wparam, LPARAM lparam);
 
  private:
+  // A temporary object of FromHandle.
   explicit CWnd(HWND hwnd);
-  friend class CWndTemporaries;
 
   struct CurrentMessage {
     UINT message;
