@@ -49,15 +49,14 @@ const IconResource kIcons[] = {
     {IDR_MAINFRAME, kMainFrameImages, sizeof(kMainFrameImages) / sizeof(kMainFrameImages[0])},
 };
 
+// clang-format off
 const ModuleResources kModuleResources = {
-    kDialogs,
-    sizeof(kDialogs) / sizeof(kDialogs[0]),
-    kStrings,
-    sizeof(kStrings) / sizeof(kStrings[0]),
-    kIcons,
-    sizeof(kIcons) / sizeof(kIcons[0]),
+    kDialogs, sizeof(kDialogs) / sizeof(kDialogs[0]),
+    kStrings, sizeof(kStrings) / sizeof(kStrings[0]),
+    kIcons,   sizeof(kIcons) / sizeof(kIcons[0]),
     &qInitResources_resources,
 };
+// clang-format on
 
 }  // namespace
 

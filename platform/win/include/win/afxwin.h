@@ -14,7 +14,6 @@ class CString : public std::wstring {
   CString() = default;
   CString(const std::wstring& text) : std::wstring(text) {}          // NOLINT: implicit like MFC
   CString(const wchar_t* text) : std::wstring(text ? text : L"") {}  // NOLINT
-  int GetLength() const { return static_cast<int>(size()); }
   bool IsEmpty() const { return empty(); }
   operator LPCWSTR() const { return c_str(); }  // NOLINT: implicit like MFC
   // Loads a string resource; false (and an empty string) when it is missing.
