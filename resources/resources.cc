@@ -1,7 +1,11 @@
 // The dialog templates, string table and icon group of the executable.
-#include "win/resources.h"
+#include "resources/resources.h"
 
 #include "resources/resource.h"
+
+// Made by rcc from resources.qrc: registers the icon images with Qt's
+// resource system (Q_INIT_RESOURCE(resources) calls it).
+int qInitResources_resources();
 
 namespace {
 
@@ -45,12 +49,15 @@ const IconResource kIcons[] = {
     {IDR_MAINFRAME, kMainFrameImages, sizeof(kMainFrameImages) / sizeof(kMainFrameImages[0])},
 };
 
+// clang-format off
 const ModuleResources kModuleResources = {
     kDialogs, sizeof(kDialogs) / sizeof(kDialogs[0]),
     kStrings, sizeof(kStrings) / sizeof(kStrings[0]),
     kIcons,   sizeof(kIcons) / sizeof(kIcons[0]),
+    &qInitResources_resources,
 };
+// clang-format on
 
 }  // namespace
 
-const ModuleResources& GetModuleResources() { return kModuleResources; }
+const ModuleResources& KorvoResources() { return kModuleResources; }

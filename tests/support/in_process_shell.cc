@@ -11,6 +11,7 @@
 #include "browser_app/browser_app.h"
 #include "cef/cef_app.h"
 #include "client/main_client_handler.h"
+#include "resources/resources.h"
 #include "shell/korvo_app.h"
 #include "support/devtools_client.h"
 #include "support/loopback_http_server.h"
@@ -45,6 +46,8 @@ quint16 g_devtools_port = 0;
 
 bool StartShellInProcess() {
   static char program[] = "korvo_integration_tests";
+  // The windows are made from the executable's templates, as in the program.
+  AfxSetResources(KorvoResources());
   // DevTools lets a test act on a page as the user would.
   g_devtools_port = LoopbackHttpServer::FreePort();
   static QByteArray devtools_switch =

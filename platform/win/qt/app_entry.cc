@@ -4,7 +4,7 @@
 
 #include "win/afxwin.h"
 #include "win/process_end.h"
-#include "win/qt/display_platform.h"
+#include "win/qt/x11_connection.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 
+#include "win/qt/to_qstring.h"
+
 namespace korvo::win {
 namespace {
 
@@ -20,7 +22,7 @@ bool IsShellDialogFace(const QString& face) {
 }  // namespace
 
 QFont DialogFontOf(const DialogFont& font) {
-  const QString face = QString::fromWCharArray(font.face ? font.face : L"");
+  const QString face = ToQString(font.face);
   QFont result = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   if (!face.isEmpty() && !IsShellDialogFace(face)) result.setFamily(face);
   if (font.points > 0) result.setPointSize(font.points);

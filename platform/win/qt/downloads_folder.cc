@@ -1,3 +1,4 @@
+// The user's downloads folder, as the desktop's XDG settings name it.
 #include <QStandardPaths>
 
 #include "win/shellapi.h"

@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QShortcut>
 #include <map>
+#include <memory>
 
-#include "win/qt/window_table.h"
+#include "win/qt/to_qstring.h"
+#include "win/qt/window_registry.h"
 
 namespace {
 
@@ -62,6 +64,14 @@ HMENU MakeSystemMenu(HWND hwnd, QWidget* window) {
   return handle;
 }
 
+// Shows the window's system menu (the window system has none of its own).
+void ShowSystemMenu(HWND hwnd) {
+  QMenu* menu = MenuFromHandle(GetSystemMenu(hwnd, FALSE));
+  if (!menu) return;
+  const QWidget* window = korvo::win::WidgetFromHandle(hwnd);
+  menu->popup(window->mapToGlobal(QPoint(0, 0)));
+}
+
 }  // namespace
 
 namespace korvo::win {
@@ -69,6 +79,14 @@ namespace korvo::win {
 void InstallSystemMenuShortcut(QWidget* window, HWND hwnd) {
   auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), window);
   QObject::connect(shortcut, &QShortcut::activated, window, [hwnd] { ShowSystemMenu(hwnd); });
+}
+
+CMenu* MenuObject(HMENU menu) {
+  static std::map<HMENU, std::unique_ptr<CMenu>> objects;
+  if (!menu) return nullptr;
+  auto& object = objects[menu];
+  if (!object) object = std::make_unique<CMenu>(menu);
+  return object.get();
 }
 
 }  // namespace korvo::win
@@ -95,13 +113,10 @@ BOOL AppendMenuW(HMENU menu, UINT flags, std::uintptr_t id, LPCWSTR text) {
     qmenu->addSeparator();
     return TRUE;
   }
-  AddCommand(qmenu, Menus()[menu].window, QString::fromWCharArray(text ? text : L""), UINT(id));
+  AddCommand(qmenu, Menus()[menu].window, korvo::win::ToQString(text), UINT(id));
   return TRUE;
 }
 
-void ShowSystemMenu(HWND hwnd) {
-  QMenu* menu = MenuFromHandle(GetSystemMenu(hwnd, FALSE));
-  if (!menu) return;
-  const QWidget* window = korvo::win::WidgetFromHandle(hwnd);
-  menu->popup(window->mapToGlobal(QPoint(0, 0)));
+BOOL CMenu::AppendMenu(UINT flags, std::uintptr_t id, LPCWSTR text) {
+  return ::AppendMenuW(m_hMenu, flags, id, text);
 }

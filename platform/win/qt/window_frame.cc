@@ -1,13 +1,17 @@
 #include "win/qt/window_frame.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
 
-#include "win/qt/window_table.h"
-#include "win/qt/x11_window_system.h"
+#include "win/qt/window_registry.h"
+#include "win/qt/x11_connection.h"
 
 namespace korvo::win {
 namespace {
@@ -38,7 +42,7 @@ std::optional<QMargins> KnownFrame(QWidget* window) {
 // Re-applies the outer size and place asked for last until the window has
 // them. The frame is known only once the window manager has framed the window
 // (_NET_FRAME_EXTENTS), and a window can be made anew (a view with its own
-// surface joins it) after that.
+// surface joins it) after that. Lives as a child of the window.
 class OuterGeometryKeeper : public QObject {
  public:
   // The window's keeper, made when it has none.
@@ -114,15 +118,33 @@ class OuterGeometryKeeper : public QObject {
   QWidget* window_;
 };
 
-}  // namespace
+// Marks a window transient for its owner each time its native window shows.
+// Lives as a child of the window.
+class TransientMarker : public QObject {
+ public:
+  TransientMarker(QWidget* window, QWidget* owner) : QObject(window), owner_(owner) {
+    window->installEventFilter(this);
+  }
 
-Qt::WindowFlags FrameFlagsOf(DWORD style) {
-  if ((style & WS_CAPTION) != WS_CAPTION) return Qt::FramelessWindowHint;
-  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  return flags;
-}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A window made anew while shown (a view with its own surface joined it)
+    // gets a new native window without a new show.
+    const bool native_window_shown =
+        event->type() == QEvent::Show ||
+        (event->type() == QEvent::WinIdChange && static_cast<QWidget*>(watched)->isVisible());
+    if (native_window_shown && owner_) {
+      auto* window = static_cast<QWidget*>(watched);
+      x11::SetTransientFor(x11::XWindow(window->winId()), x11::XWindow(owner_->winId()));
+    }
+    return false;
+  }
 
+ private:
+  QPointer<QWidget> owner_;
+};
+
+// Shows the style's caption choice in the window flags: without WS_CAPTION
+// the window is frameless. A visible window stays visible.
 void ApplyStyleToWindowFlags(QWidget* window, DWORD style) {
   // Qt drops the frameless hint while title hints remain: all hints change.
   const Qt::WindowFlags flags = window->windowType() | FrameFlagsOf(style) |
@@ -132,6 +154,48 @@ void ApplyStyleToWindowFlags(QWidget* window, DWORD style) {
   window->setWindowFlags(flags);
   // Changing the flags hides a window.
   if (visible) window->show();
+}
+
+// Gives a top-level window the outer size, frame included. Before a captioned
+// window is mapped its frame is not known: the size is applied again once the
+// window manager has framed it.
+void ResizeToOuterSize(QWidget* window, QSize outer) {
+  window->winId();  // the native window, which knows its frame
+  const QMargins frame = window->windowHandle()->frameMargins();
+  SetClientSize(window, outer.shrunkBy(frame).expandedTo(QSize(1, 1)));
+  // Without an X server there is no window manager frame to wait for.
+  if (!HasCaption(window) || !x11::Available()) return;
+  window->setProperty(kPendingOuterSize, outer);
+  OuterGeometryKeeper::Watch(window);
+}
+
+// Places a top-level window's outer top-left corner, frame included, again
+// once the window manager has framed the window.
+void MoveOuterTo(QWidget* window, QPoint top_left) {
+  window->move(top_left);
+  if (!HasCaption(window) || !x11::Available()) return;
+  window->setProperty(kPendingOuterPosition, top_left);
+  OuterGeometryKeeper::Watch(window);
+}
+
+// The outer size of a top-level window: the one asked for last until the
+// window manager has framed the window, then the real one.
+QSize OuterSizeOf(const QWidget* window) {
+  const QVariant pending = window->property(kPendingOuterSize);
+  return pending.isValid() ? pending.toSize() : window->frameGeometry().size();
+}
+
+QScreen* ScreenOf(const QWidget* widget) {
+  return widget ? widget->screen() : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+Qt::WindowFlags FrameFlagsOf(DWORD style) {
+  if ((style & WS_CAPTION) != WS_CAPTION) return Qt::FramelessWindowHint;
+  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  return flags;
 }
 
 void SetClientSize(QWidget* window, QSize client) {
@@ -159,26 +223,78 @@ void ShowNormalByProgram(QWidget* window) {
   SetClientSize(window, fixed.toSize());
 }
 
-void ResizeToOuterSize(QWidget* window, QSize outer) {
-  window->winId();  // the native window, which knows its frame
-  const QMargins frame = window->windowHandle()->frameMargins();
-  SetClientSize(window, outer.shrunkBy(frame).expandedTo(QSize(1, 1)));
-  // Without an X server there is no window manager frame to wait for.
-  if (!HasCaption(window) || !x11::Available()) return;
-  window->setProperty(kPendingOuterSize, outer);
-  OuterGeometryKeeper::Watch(window);
+void CenterWindowOver(HWND hwnd, HWND owner_hwnd) {
+  QWidget* window = WidgetFromHandle(hwnd);
+  if (!window) return;
+  const QWidget* owner = WidgetFromHandle(owner_hwnd);
+  const QScreen* screen = ScreenOf(owner ? owner : window);
+  if (!screen) return;
+  const QRect work_area = screen->availableGeometry();
+  const QRect over = owner ? owner->frameGeometry() : work_area;
+  const QSize outer = OuterSizeOf(window);
+  // The middle of the rectangle, its right and bottom edges excluded.
+  QPoint top_left = over.topLeft() + QPoint((over.width() - outer.width()) / 2,
+                                            (over.height() - outer.height()) / 2);
+  top_left.setX(std::clamp(top_left.x(), work_area.left(),
+                           std::max(work_area.left(), work_area.right() + 1 - outer.width())));
+  top_left.setY(std::clamp(top_left.y(), work_area.top(),
+                           std::max(work_area.top(), work_area.bottom() + 1 - outer.height())));
+  SetWindowPos(hwnd, nullptr, top_left.x(), top_left.y(), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MoveOuterTo(QWidget* window, QPoint top_left) {
-  window->move(top_left);
-  if (!HasCaption(window) || !x11::Available()) return;
-  window->setProperty(kPendingOuterPosition, top_left);
-  OuterGeometryKeeper::Watch(window);
-}
-
-QSize OuterSizeOf(const QWidget* window) {
-  const QVariant pending = window->property(kPendingOuterSize);
-  return pending.isValid() ? pending.toSize() : window->frameGeometry().size();
+void MakeOwnedWindow(QWidget* window, QWidget* owner) {
+  window->winId();
+  window->windowHandle()->setTransientParent(owner->windowHandle());
+  if (window->windowType() == Qt::Window) new TransientMarker(window, owner);
 }
 
 }  // namespace korvo::win
+
+BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, int height, UINT flags) {
+  const korvo::win::WindowRecord* record = korvo::win::FindWindowRecord(hwnd);
+  if (!record || !record->widget) return FALSE;
+  QWidget* widget = record->widget;
+  if (flags & SWP_FRAMECHANGED && widget->isWindow()) {
+    korvo::win::ApplyStyleToWindowFlags(widget, record->style);
+  }
+  if (!(flags & SWP_NOMOVE)) {
+    if (widget->isWindow()) {
+      korvo::win::MoveOuterTo(widget, QPoint(x, y));
+    } else {
+      widget->move(x, y);
+    }
+  }
+  if (!(flags & SWP_NOSIZE)) {
+    if (widget->isWindow()) {
+      korvo::win::ResizeToOuterSize(widget, QSize(width, height));
+    } else {
+      widget->resize(width, height);
+    }
+  }
+  if (!(flags & SWP_NOZORDER)) {
+    if (insert_after == HWND_NOTOPMOST && widget->windowFlags() & Qt::WindowStaysOnTopHint) {
+      const bool visible = widget->isVisible();
+      widget->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+      if (visible) widget->show();  // changing the flags hides a window
+    } else if (insert_after == nullptr) {
+      widget->raise();
+    }
+  }
+  if (flags & SWP_SHOWWINDOW) {
+    widget->show();
+    if (!(flags & SWP_NOACTIVATE) && widget->isWindow()) widget->activateWindow();
+  }
+  return TRUE;
+}
+
+// The work area: the primary screen without the desktop's panels.
+BOOL SystemParametersInfoW(UINT action, UINT param, void* value, UINT flags) {
+  if (action != SPI_GETWORKAREA || !value) return FALSE;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return FALSE;
+  const QRect area = screen->availableGeometry();
+  *static_cast<RECT*>(value) =
+      RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+  return TRUE;
+}

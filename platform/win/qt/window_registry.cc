@@ -1,18 +1,29 @@
-// Handles of live windows: numbering, lookup, and the end of a handle when its
-// widget goes away.
+#include "win/qt/window_registry.h"
+
 #include <QCoreApplication>
 #include <unordered_map>
 
-#include "win/qt/window_events.h"
-#include "win/qt/window_table.h"
+#include "win/qt/window.h"
 
 namespace korvo::win {
 namespace {
 
-// Every window of the run, by handle. Only used on the UI thread.
+// Every window of the run, by handle.
 std::unordered_map<HWND, WindowRecord>& Records() {
   static std::unordered_map<HWND, WindowRecord> records;
   return records;
+}
+
+// Window objects attached to their windows (not owned).
+std::map<HWND, CWnd*>& AttachedObjects() {
+  static std::map<HWND, CWnd*> objects;
+  return objects;
+}
+
+// Objects made by FromHandle for windows without one.
+std::map<HWND, std::unique_ptr<CWnd>>& TemporaryObjects() {
+  static std::map<HWND, std::unique_ptr<CWnd>> objects;
+  return objects;
 }
 
 // Handles count up and are never given twice in a run.
@@ -26,6 +37,11 @@ DWORD InitialStyle(const QWidget* widget) {
   if (!widget->isWindow()) return WS_CHILD;
   const bool frameless = widget->windowFlags().testFlag(Qt::FramelessWindowHint);
   return frameless ? WS_POPUP : WS_POPUP | WS_CAPTION | WS_SYSMENU;
+}
+
+// Replaces the code that receives the window's messages.
+void SetMessageHandler(HWND hwnd, MessageHandler handler) {
+  if (WindowRecord* record = FindWindowRecord(hwnd)) record->handler = std::move(handler);
 }
 
 }  // namespace
@@ -81,10 +97,6 @@ HWND HandleOfNativeWindow(std::uint32_t x_window) {
   return hwnd;
 }
 
-void SetMessageHandler(HWND hwnd, MessageHandler handler) {
-  if (WindowRecord* record = FindWindowRecord(hwnd)) record->handler = std::move(handler);
-}
-
 void ForgetWindow(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record) return;
@@ -94,6 +106,42 @@ void ForgetWindow(HWND hwnd) {
   for (QWidget* inner : widget->findChildren<QWidget*>()) {
     if (HWND inner_hwnd = HandleOfWidget(inner)) Records().erase(inner_hwnd);
   }
+}
+
+void AttachWindowObject(CWnd* object, HWND hwnd) {
+  DetachWindowObject(object);
+  object->m_hWnd = hwnd;
+  AttachedObjects()[hwnd] = object;
+  SetMessageHandler(hwnd, [object](UINT message, WPARAM wparam, LPARAM lparam) {
+    return object->WindowProc(message, wparam, lparam);
+  });
+}
+
+void DetachWindowObject(CWnd* object) {
+  auto found = AttachedObjects().find(object->m_hWnd);
+  if (found == AttachedObjects().end() || found->second != object) return;
+  AttachedObjects().erase(found);
+  SetMessageHandler(object->m_hWnd, nullptr);
+}
+
+CWnd* AttachedWindowObject(HWND hwnd) {
+  const auto found = AttachedObjects().find(hwnd);
+  return found == AttachedObjects().end() ? nullptr : found->second;
+}
+
+CWnd* TemporaryWindowObject(HWND hwnd) {
+  const auto found = TemporaryObjects().find(hwnd);
+  return found == TemporaryObjects().end() ? nullptr : found->second.get();
+}
+
+CWnd* KeepTemporaryWindowObject(HWND hwnd, std::unique_ptr<CWnd> object) {
+  auto& kept = TemporaryObjects()[hwnd];
+  kept = std::move(object);
+  if (QWidget* widget = WidgetFromHandle(hwnd)) {
+    QObject::connect(widget, &QObject::destroyed, QCoreApplication::instance(),
+                     [hwnd] { TemporaryObjects().erase(hwnd); });
+  }
+  return kept.get();
 }
 
 }  // namespace korvo::win

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "resources/resource.h"
+#include "resources/resources.h"
 #include "support/wait_until.h"
 #include "win/afxwin.h"
 #include "win/qt/dialog_units.h"
@@ -21,6 +22,13 @@ namespace {
 using korvo::test::WaitUntil;
 
 QWidget* WidgetOf(const CWnd& window) { return korvo::win::WidgetFromHandle(window.m_hWnd); }
+
+// The dialogs come from the executable's templates, handed down as the
+// program does.
+class DialogTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { AfxSetResources(KorvoResources()); }
+};
 
 // A dialog in the style of the system's windows: handlers bound through its
 // message map, each recording its call.
@@ -75,7 +83,7 @@ bool Called(const RecordingDialog& dialog, const std::string& call) {
 // Closing a modeless dialog goes through its map's OnClose; the default
 // handling turns it into IDCANCEL and OnCancel, which hides the window and
 // keeps it.
-TEST(DialogTest, CloseOfModelessDialogHidesIt) {
+TEST_F(DialogTest, CloseOfModelessDialogHidesIt) {
   RecordingDialog dialog(IDD_DIALOG_POP);
   ASSERT_TRUE(dialog.Create(IDD_DIALOG_POP));
   EXPECT_EQ(dialog.init_count, 1);
@@ -88,7 +96,7 @@ TEST(DialogTest, CloseOfModelessDialogHidesIt) {
 }
 
 // A handler that does not call Default() keeps the window as it is.
-TEST(DialogTest, HandlerWithoutDefaultKeepsTheWindow) {
+TEST_F(DialogTest, HandlerWithoutDefaultKeepsTheWindow) {
   RecordingDialog dialog(IDD_DIALOG_POP);
   dialog.pass_close_on = false;
   dialog.Create(IDD_DIALOG_POP);
@@ -100,7 +108,7 @@ TEST(DialogTest, HandlerWithoutDefaultKeepsTheWindow) {
 
 // The system menu's close command reaches OnSysCommand, whose default handling
 // sends WM_CLOSE to the map's OnClose.
-TEST(DialogTest, SystemCloseCommandBecomesWmClose) {
+TEST_F(DialogTest, SystemCloseCommandBecomesWmClose) {
   RecordingDialog dialog(IDD_DIALOG_POP);
   dialog.Create(IDD_DIALOG_POP);
   dialog.ShowWindow(SW_SHOW);
@@ -112,7 +120,7 @@ TEST(DialogTest, SystemCloseCommandBecomesWmClose) {
 // The captioned popup template: owned by the main window (transient for it),
 // hidden until shown, its client size in the template font's dialog units.
 // The main window's template is frameless and visible at once.
-TEST(DialogTest, TemplateStylesBecomeWindowFlags) {
+TEST_F(DialogTest, TemplateStylesBecomeWindowFlags) {
   RecordingDialog main_window(IDD_KORVO_DIALOG);
   main_window.Create(IDD_KORVO_DIALOG);
   QWidget* main_widget = WidgetOf(main_window);
@@ -144,7 +152,7 @@ TEST(DialogTest, TemplateStylesBecomeWindowFlags) {
 
 // SetWindowPos gives a captioned window its outer size, frame included, shows
 // it and has OnSize run with the client size before it returns.
-TEST(DialogTest, SetWindowPosUsesOuterSizes) {
+TEST_F(DialogTest, SetWindowPosUsesOuterSizes) {
   RecordingDialog popup(IDD_DIALOG_POP);
   popup.Create(IDD_DIALOG_POP);
   popup.SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 800, 600, SWP_NOMOVE | SWP_SHOWWINDOW);
@@ -162,7 +170,7 @@ TEST(DialogTest, SetWindowPosUsesOuterSizes) {
 
 // ModifyStyle takes the caption away (frameless) and gives it back, once the
 // frame is recomputed; an unchanged style answers FALSE.
-TEST(DialogTest, ModifyStyleSwitchesTheFrame) {
+TEST_F(DialogTest, ModifyStyleSwitchesTheFrame) {
   RecordingDialog popup(IDD_DIALOG_POP);
   popup.Create(IDD_DIALOG_POP);
   popup.ShowWindow(SW_SHOW);
@@ -177,7 +185,7 @@ TEST(DialogTest, ModifyStyleSwitchesTheFrame) {
 
 // The About template: icon, texts with and without '&' mnemonics, the default
 // OK button; a click on OK ends the dialog through OnOK.
-TEST(DialogTest, AboutTemplateControlsAndOkButton) {
+TEST_F(DialogTest, AboutTemplateControlsAndOkButton) {
   RecordingDialog about(IDD_ABOUTBOX);
   about.Create(IDD_ABOUTBOX);
   QWidget* widget = WidgetOf(about);
@@ -198,7 +206,7 @@ TEST(DialogTest, AboutTemplateControlsAndOkButton) {
 
 // A modeless window leaves Enter and Escape to what it shows: nothing ends
 // or hides it.
-TEST(DialogTest, ModelessDialogIgnoresEnterAndEscape) {
+TEST_F(DialogTest, ModelessDialogIgnoresEnterAndEscape) {
   RecordingDialog dialog(IDD_ABOUTBOX);
   dialog.Create(IDD_ABOUTBOX);
   dialog.ShowWindow(SW_SHOW);
@@ -212,7 +220,7 @@ TEST(DialogTest, ModelessDialogIgnoresEnterAndEscape) {
 
 // A modal dialog answers Enter with its default button and Escape with
 // Cancel, and ends with that result.
-TEST(DialogTest, ModalDialogAnswersEnterAndEscape) {
+TEST_F(DialogTest, ModalDialogAnswersEnterAndEscape) {
   const struct {
     Qt::Key key;
     int result;
@@ -256,7 +264,7 @@ class SelfEndingDialog : public CDialogEx {
   }
 };
 
-TEST(DialogTest, DoModalRunsUntilEndDialog) {
+TEST_F(DialogTest, DoModalRunsUntilEndDialog) {
   SelfEndingDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_TRUE(dialog.was_modal);
@@ -265,7 +273,7 @@ TEST(DialogTest, DoModalRunsUntilEndDialog) {
 
 // The system menu: AppendMenuW adds a separator and an item whose choice sends
 // WM_SYSCOMMAND with its id; Alt+Space opens the menu.
-TEST(DialogTest, SystemMenuItemsAndAltSpace) {
+TEST_F(DialogTest, SystemMenuItemsAndAltSpace) {
   RecordingDialog dialog(IDD_DIALOG_POP);
   dialog.Create(IDD_DIALOG_POP);
   CMenu* menu = dialog.GetSystemMenu(FALSE);
@@ -290,7 +298,7 @@ TEST(DialogTest, SystemMenuItemsAndAltSpace) {
 
 // FromHandle gives the attached object of a dialog, and one lasting temporary
 // object for a window without one.
-TEST(DialogTest, FromHandleGivesAttachedOrTemporaryObjects) {
+TEST_F(DialogTest, FromHandleGivesAttachedOrTemporaryObjects) {
   RecordingDialog dialog(IDD_DIALOG_POP);
   dialog.Create(IDD_DIALOG_POP);
   EXPECT_EQ(CWnd::FromHandle(dialog.m_hWnd), &dialog);
@@ -305,7 +313,7 @@ TEST(DialogTest, FromHandleGivesAttachedOrTemporaryObjects) {
 }
 
 // WM_SETICON gives the window the icon; SetWindowText the title.
-TEST(DialogTest, IconAndTitle) {
+TEST_F(DialogTest, IconAndTitle) {
   RecordingDialog dialog(IDD_KORVO_DIALOG);
   dialog.Create(IDD_KORVO_DIALOG);
   const HICON icon = LoadIconW(nullptr, IDR_MAINFRAME);

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "resources/resources.h"
 #include "win/afxwin.h"
 #include "win/widget_handles.h"
 
@@ -105,5 +106,6 @@ int main(int argc, char** argv) {
     TerminateProcess(GetCurrentProcess(), 7);
   }
   HelperApp application;
+  AfxSetResources(KorvoResources());
   return AfxWinMain(argc, argv);
 }

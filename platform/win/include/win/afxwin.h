@@ -14,7 +14,6 @@ class CString : public std::wstring {
   CString() = default;
   CString(const std::wstring& text) : std::wstring(text) {}          // NOLINT: implicit like MFC
   CString(const wchar_t* text) : std::wstring(text ? text : L"") {}  // NOLINT
-  int GetLength() const { return static_cast<int>(size()); }
   bool IsEmpty() const { return empty(); }
   operator LPCWSTR() const { return c_str(); }  // NOLINT: implicit like MFC
   // Loads a string resource; false (and an empty string) when it is missing.
@@ -109,7 +108,6 @@ class CWnd {
   void CenterWindow(CWnd* alternate_owner = nullptr);
   // Removes and adds style bits; with flags, the frame is recomputed at once.
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
-  BOOL IsIconic() const;
   CMenu* GetSystemMenu(BOOL revert) const;
   LRESULT SendMessage(UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
   virtual BOOL DestroyWindow();
@@ -132,8 +130,8 @@ class CWnd {
   virtual BOOL OnCommand(WPARAM wparam, LPARAM lparam);
 
  private:
+  // A temporary object of FromHandle.
   explicit CWnd(HWND hwnd);
-  friend class CWndTemporaries;
 
   struct CurrentMessage {
     UINT message;

@@ -1,5 +1,6 @@
 // The executable's resources as data: dialog templates, the string table and
-// icon groups. The table itself lives in resources/.
+// icon groups. The application owns the table (resources/) and hands it down
+// with AfxSetResources.
 #pragma once
 
 #include <cstddef>
@@ -67,7 +68,12 @@ struct ModuleResources {
   std::size_t string_count;
   const IconResource* icons;
   std::size_t icon_count;
+  // Registers the Qt resource file that holds the icon images (the function
+  // rcc makes for it); called once, before the first icon is loaded.
+  int (*register_icon_files)();
 };
 
-// Defined by resources/ and linked into the executable.
-const ModuleResources& GetModuleResources();
+// Hands the application's resources to the window layer; the table must live
+// for the rest of the run. The program calls it before AfxWinMain; until then
+// no dialog template, string or icon is found.
+void AfxSetResources(const ModuleResources& resources);

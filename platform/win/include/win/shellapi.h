@@ -1,6 +1,8 @@
 // The desktop shell: opening files and folders.
 #pragma once
 
+#include <string>
+
 #include "win/windows.h"
 
 // Opens the file or folder with the desktop's opener, started detached with an
@@ -9,8 +11,6 @@
 // started.
 HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters,
                         LPCWSTR directory, int show_command);
-
-#include <string>
 
 // The user's downloads folder (the desktop's XDG setting), without a closing
 // '/'.

@@ -10,7 +10,6 @@ using DWORD = std::uint32_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
-using WCHAR = wchar_t;
 using LPWSTR = wchar_t*;
 using LPCWSTR = const wchar_t*;
 using HANDLE = void*;
@@ -80,9 +79,6 @@ constexpr DWORD WS_THICKFRAME = 0x00040000;  // a sizing border: the user may re
 constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
-constexpr DWORD DS_MODALFRAME = 0x0080;
-constexpr DWORD DS_SETFONT = 0x0040;
-constexpr DWORD DS_FIXEDSYS = 0x0008;
 
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
@@ -113,13 +109,10 @@ constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 
 // Drive types.
-constexpr UINT DRIVE_UNKNOWN = 0;
 constexpr UINT DRIVE_NO_ROOT_DIR = 1;
 constexpr UINT DRIVE_REMOVABLE = 2;
 constexpr UINT DRIVE_FIXED = 3;
-constexpr UINT DRIVE_REMOTE = 4;
 constexpr UINT DRIVE_CDROM = 5;
-constexpr UINT DRIVE_RAMDISK = 6;
 
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 
@@ -169,10 +162,8 @@ BOOL SystemParametersInfoW(UINT action, UINT param, void* value, UINT flags);
 // Menus.
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL AppendMenuW(HMENU menu, UINT flags, std::uintptr_t id, LPCWSTR text);
-// Shows the window's system menu (the window system has none of its own).
-void ShowSystemMenu(HWND hwnd);
 
-// Resources of the executable (resources/).
+// Resources the application handed down (win/resources.h).
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size);
 HICON LoadIconW(HINSTANCE instance, UINT id);
 

@@ -1,13 +1,16 @@
-// The registry of window handles as the Qt side sees it: one record per live
-// handle, for a widget of this process or another process's X window.
+// The registry of window handles: one record per live handle, for a widget of
+// this process or another process's X window, and the framework's window
+// objects linked to handles. Only used on the UI thread.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "win/afxwin.h"
 #include "win/widget_handles.h"
 
 namespace korvo::win {
@@ -30,10 +33,23 @@ HWND HandleOfWidgetOrAncestor(const QWidget* widget);
 // window is one of ours, else a handle for the foreign window (the same one
 // each time).
 HWND HandleOfNativeWindow(std::uint32_t x_window);
-// Replaces the code that receives the window's messages.
-void SetMessageHandler(HWND hwnd, MessageHandler handler);
 // Ends the handle now and every registered handle of widgets inside it (the
 // widgets themselves are deleted by the caller).
 void ForgetWindow(HWND hwnd);
+
+// Makes the object the window's own: its messages go to the object's
+// WindowProc and FromHandle returns it. A window the object had before is left
+// to its default handling.
+void AttachWindowObject(CWnd* object, HWND hwnd);
+// Ends the link; the window, if it lives on, gets the default handling.
+void DetachWindowObject(CWnd* object);
+// The object attached to the window, or null (not owned).
+CWnd* AttachedWindowObject(HWND hwnd);
+// The temporary object FromHandle made for a window without an attached
+// one, or null.
+CWnd* TemporaryWindowObject(HWND hwnd);
+// Keeps the temporary object for as long as the window of this process lives
+// (for the rest of the run for another process's window) and returns it.
+CWnd* KeepTemporaryWindowObject(HWND hwnd, std::unique_ptr<CWnd> object);
 
 }  // namespace korvo::win

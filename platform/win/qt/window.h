@@ -1,5 +1,6 @@
-// Turns the Qt events of a registered widget into the window messages the
-// system expects.
+// Windows and their messages: CWnd with its message maps, the Win32 window
+// operations and message calls, and the Qt events that become messages.
+// Only used on the UI thread.
 #pragma once
 
 #include "win/windows.h"

@@ -1,17 +1,22 @@
-// CreateMutexW: a per-user advisory lock that lives as long as the process.
+// The process's own kernel services: the per-user lock of CreateMutexW, the
+// calling thread's last error, and the path of the running executable.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
-#include "win/posix/last_error.h"
-#include "win/posix/utf8.h"
+#include "win/posix/wide_text.h"
+#include "win/windows.h"
 
 namespace {
+
+// What GetLastError reports to this thread.
+thread_local DWORD g_last_error = ERROR_SUCCESS;
 
 // $XDG_RUNTIME_DIR, or a private folder of the user's under /tmp.
 std::string LockFolder() {
@@ -39,22 +44,34 @@ std::string LockFileName(LPCWSTR name) {
 }  // namespace
 
 HANDLE CreateMutexW(void* attributes, BOOL initial_owner, LPCWSTR name) {
-  korvo::win::SetLastErrorCode(ERROR_SUCCESS);
+  g_last_error = ERROR_SUCCESS;
   const std::string folder = LockFolder();
   if (!name || folder.empty()) {
-    korvo::win::SetLastErrorCode(DWORD(EACCES));
+    g_last_error = DWORD(EACCES);
     return nullptr;
   }
   const std::string path = folder + "/" + LockFileName(name);
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
-    korvo::win::SetLastErrorCode(DWORD(errno));
+    g_last_error = DWORD(errno);
     return nullptr;
   }
   // The descriptor stays open for the rest of the process: the lock is freed
   // when the process ends, however it ends.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    korvo::win::SetLastErrorCode(ERROR_ALREADY_EXISTS);
+    g_last_error = ERROR_ALREADY_EXISTS;
   }
   return reinterpret_cast<HANDLE>(std::intptr_t(fd) + 1);
+}
+
+DWORD GetLastError() { return g_last_error; }
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (length <= 0 || !buffer || size == 0) return 0;
+  const std::wstring wide = korvo::win::FromUtf8(std::string(path, std::size_t(length)));
+  const DWORD copied = DWORD(korvo::win::CopyToBuffer(wide, buffer, size));
+  // Cut, as Win32 does: the result is then the buffer's size.
+  return wide.size() >= size ? size : copied;
 }

@@ -1,28 +1,34 @@
-// The X server as other processes see it: properties, the list of top-level
-// client windows, activation. Everything here does nothing without the xcb
-// platform.
+// The X server as other processes see it, through the application's xcb
+// connection: the display platform, window properties, the top-level client
+// windows, frames and activation. Everything here but the platform choice does
+// nothing without the xcb platform. Only used on the UI thread.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
-namespace korvo::win::x11 {
+#include "win/windows.h"
+
+namespace korvo::win {
+
+// The choice of the Qt platform, made before the QApplication exists. With
+// QT_QPA_PLATFORM set, that platform is used. Otherwise the X display must be
+// reachable and the xcb platform is chosen; when it is not, one line on
+// standard error says so and the result is false.
+bool ChooseDisplayPlatform();
+// Writes the window's SetPropW values again to its native window (after Qt
+// made a new one).
+void PublishWindowProperties(HWND hwnd);
+
+namespace x11 {
 
 using XWindow = std::uint32_t;
 
 // Whether the application runs on the xcb platform.
 bool Available();
 bool WindowExists(XWindow window);
-// 32-bit CARDINAL properties named after the property.
-void SetCardinalProperty(XWindow window, const std::string& name, std::uint32_t value);
-std::optional<std::uint32_t> ReadCardinalProperty(XWindow window, const std::string& name);
-void DeleteProperty(XWindow window, const std::string& name);
-// The top-level client windows (never the window manager's frames), topmost
-// first.
-std::vector<XWindow> TopLevelClientWindows();
 // The frame the window manager drew around the window (_NET_FRAME_EXTENTS:
 // left, right, top, bottom), once it has framed it.
 std::optional<std::vector<std::uint32_t>> FrameExtents(XWindow window);
@@ -36,4 +42,5 @@ void SetTransientFor(XWindow window, XWindow owner);
 // one runs).
 void ActivateWindow(XWindow window);
 
-}  // namespace korvo::win::x11
+}  // namespace x11
+}  // namespace korvo::win

@@ -1,4 +1,6 @@
-#include "win/posix/utf8.h"
+#include "win/posix/wide_text.h"
+
+#include <algorithm>
 
 namespace korvo::win {
 
@@ -38,6 +40,13 @@ std::wstring FromUtf8(const std::string& text) {
     i += length;
   }
   return result;
+}
+
+std::size_t CopyToBuffer(const std::wstring& text, wchar_t* buffer, std::size_t size) {
+  const std::size_t copied = std::min(text.size(), size - 1);
+  std::copy_n(text.begin(), copied, buffer);
+  buffer[copied] = L'\0';
+  return copied;
 }
 
 }  // namespace korvo::win

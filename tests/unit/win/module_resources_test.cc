@@ -1,16 +1,27 @@
+#include "win/qt/module_resources.h"
+
 #include <gtest/gtest.h>
 
 #include <QIcon>
 
 #include "resources/resource.h"
+#include "resources/resources.h"
 #include "win/afxwin.h"
-#include "win/qt/icon_table.h"
 
 namespace {
 
+// The strings and icons come from the executable's table, handed down as the
+// program does.
+class ResourcesHandedDown : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { AfxSetResources(KorvoResources()); }
+};
+using StringResourcesTest = ResourcesHandedDown;
+using IconResourcesTest = ResourcesHandedDown;
+
 // The string table's text comes back whole, or cut to the buffer and closed
 // with a null; a missing id gives nothing.
-TEST(StringResourcesTest, LoadStringCopiesAndCuts) {
+TEST_F(StringResourcesTest, LoadStringCopiesAndCuts) {
   wchar_t buffer[64];
   EXPECT_EQ(LoadStringW(nullptr, IDS_ABOUTBOX, buffer, 64), 15);
   EXPECT_STREQ(buffer, L"\u5173\u4E8E Korvo(&A)...");
@@ -21,7 +32,7 @@ TEST(StringResourcesTest, LoadStringCopiesAndCuts) {
 }
 
 // CString::LoadString answers whether the string exists.
-TEST(StringResourcesTest, CStringLoadString) {
+TEST_F(StringResourcesTest, CStringLoadString) {
   CString text(L"old");
   EXPECT_TRUE(text.LoadString(IDS_ABOUTBOX));
   EXPECT_EQ(text, CString(L"\u5173\u4E8E Korvo(&A)..."));
@@ -31,7 +42,7 @@ TEST(StringResourcesTest, CStringLoadString) {
 
 // The icon group becomes one icon with every size of the group, drawn from the
 // Qt resources; the handle is the same on every load.
-TEST(IconResourcesTest, LoadIconHasTheGroupSizes) {
+TEST_F(IconResourcesTest, LoadIconHasTheGroupSizes) {
   const HICON handle = LoadIconW(nullptr, IDR_MAINFRAME);
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(LoadIconW(nullptr, IDR_MAINFRAME), handle);

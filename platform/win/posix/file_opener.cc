@@ -1,4 +1,4 @@
-// ShellExecuteW: the desktop's opener, xdg-open, started detached with an
+// The desktop's file opener: ShellExecuteW starts xdg-open detached with an
 // argument list. No shell ever sees the file name.
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "win/posix/utf8.h"
+#include "win/posix/wide_text.h"
 #include "win/shellapi.h"
 
 namespace {

@@ -1,0 +1,290 @@
+#include "win/qt/x11_connection.h"
+
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "win/qt/window_registry.h"
+
+namespace korvo::win::x11 {
+namespace {
+
+// A reply of the X server; xcb hands it over to be freed with free().
+struct FreeXcbReply {
+  void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using XcbReply = std::unique_ptr<Reply, FreeXcbReply>;
+
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t RootWindow(xcb_connection_t* connection) {
+  return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// Atoms by name, made once per run.
+xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
+  static std::map<std::string, xcb_atom_t> atoms;
+  if (auto found = atoms.find(name); found != atoms.end()) return found->second;
+  const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.c_str()), nullptr));
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  if (atom != XCB_ATOM_NONE) atoms[name] = atom;
+  return atom;
+}
+
+// The 32-bit values of a window property of the given type; empty when it is
+// not there.
+std::vector<std::uint32_t> ReadValues(xcb_connection_t* connection, xcb_window_t window,
+                                      xcb_atom_t property, xcb_atom_t type) {
+  const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, type, 0, 1 << 16), nullptr));
+  if (!reply || reply->type != type || reply->format != 32) return {};
+  const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+// The window manager's list of client windows, bottom first, or nothing when
+// no window manager publishes one.
+std::vector<XWindow> WindowManagerClientList(xcb_connection_t* connection) {
+  const xcb_window_t root = RootWindow(connection);
+  auto windows =
+      ReadValues(connection, root, Atom(connection, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+  if (windows.empty()) {
+    windows = ReadValues(connection, root, Atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+  }
+  return windows;
+}
+
+// Without a window manager the root's children are the clients, bottom first.
+std::vector<XWindow> RootChildren(xcb_connection_t* connection) {
+  const XcbReply<xcb_query_tree_reply_t> reply(xcb_query_tree_reply(
+      connection, xcb_query_tree(connection, RootWindow(connection)), nullptr));
+  if (!reply) return {};
+  const xcb_window_t* children = xcb_query_tree_children(reply.get());
+  return {children, children + xcb_query_tree_children_length(reply.get())};
+}
+
+// The top-level client windows (never the window manager's frames), topmost
+// first.
+std::vector<XWindow> TopLevelClientWindows() {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return {};
+  std::vector<XWindow> windows = WindowManagerClientList(connection);
+  if (windows.empty()) windows = RootChildren(connection);
+  std::reverse(windows.begin(), windows.end());
+  return windows;
+}
+
+// 32-bit CARDINAL properties named after the property.
+void SetCardinalProperty(XWindow window, const std::string& name, std::uint32_t value) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom(connection, name),
+                      XCB_ATOM_CARDINAL, 32, 1, &value);
+  xcb_flush(connection);
+}
+
+std::optional<std::uint32_t> ReadCardinalProperty(XWindow window, const std::string& name) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return std::nullopt;
+  const auto values = ReadValues(connection, window, Atom(connection, name), XCB_ATOM_CARDINAL);
+  if (values.empty()) return std::nullopt;
+  return values.front();
+}
+
+void DeleteProperty(XWindow window, const std::string& name) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  xcb_delete_property(connection, window, Atom(connection, name));
+  xcb_flush(connection);
+}
+
+}  // namespace
+
+bool Available() { return Connection() != nullptr; }
+
+bool WindowExists(XWindow window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return false;
+  const XcbReply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+      connection, xcb_get_window_attributes(connection, window), nullptr));
+  return reply != nullptr;
+}
+
+std::optional<std::vector<std::uint32_t>> FrameExtents(XWindow window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return std::nullopt;
+  auto extents =
+      ReadValues(connection, window, Atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+  if (extents.size() != 4) return std::nullopt;
+  return extents;
+}
+
+std::optional<std::pair<int, int>> ScreenPosition(XWindow window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return std::nullopt;
+  const XcbReply<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
+      connection, xcb_translate_coordinates(connection, window, RootWindow(connection), 0, 0),
+      nullptr));
+  if (!reply) return std::nullopt;
+  return std::make_pair(int(reply->dst_x), int(reply->dst_y));
+}
+
+void SetTransientFor(XWindow window, XWindow owner) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
+                      XCB_ATOM_WINDOW, 32, 1, &owner);
+  xcb_flush(connection);
+}
+
+void ActivateWindow(XWindow window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  xcb_map_window(connection, window);
+  const uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  // Source 2 (a pager) asks the window manager to obey without focus-stealing
+  // checks, as a user's choice in a task bar would.
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = Atom(connection, "_NET_ACTIVE_WINDOW");
+  message.data.data32[0] = 2;
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(connection, 0, RootWindow(connection),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+}
+
+}  // namespace korvo::win::x11
+
+namespace korvo::win {
+namespace {
+
+bool DisplayReachable() {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool reachable = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return reachable;
+}
+
+std::string AtomName(const std::wstring& name) {
+  return QString::fromStdWString(name).toStdString();
+}
+
+// The native top-level window that carries the widget's properties, or 0 when
+// there is none yet (it gets them when it is made).
+x11::XWindow NativeTopLevel(const WindowRecord& record) {
+  if (!x11::Available() || !record.widget) return 0;
+  const QWidget* window = record.widget->window();
+  if (!window->testAttribute(Qt::WA_WState_Created)) return 0;
+  return x11::XWindow(window->internalWinId());
+}
+
+// X properties hold 32 bits; the value in this process keeps the whole handle.
+std::uint32_t PropertyValue(HANDLE value) {
+  return std::uint32_t(reinterpret_cast<std::uintptr_t>(value));
+}
+
+// The X server's top-level windows, so that the windows of other processes
+// are found too. Without X, the top-level windows of this process.
+std::vector<HWND> TopLevelHandles() {
+  std::vector<HWND> handles;
+  if (x11::Available()) {
+    for (const auto window : x11::TopLevelClientWindows()) {
+      handles.push_back(HandleOfNativeWindow(window));
+    }
+    return handles;
+  }
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (HWND hwnd = HandleOfWidget(window)) handles.push_back(hwnd);
+  }
+  return handles;
+}
+
+}  // namespace
+
+bool ChooseDisplayPlatform() {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
+  if (!DisplayReachable()) {
+    std::fprintf(stderr, "korvo: cannot open the display; set DISPLAY to a running X server\n");
+    return false;
+  }
+  // The system's cross-process window operations need X11, also under Wayland.
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  return true;
+}
+
+void PublishWindowProperties(HWND hwnd) {
+  const WindowRecord* record = FindWindowRecord(hwnd);
+  if (!record) return;
+  const x11::XWindow native = NativeTopLevel(*record);
+  if (!native) return;
+  for (const auto& [name, value] : record->properties) {
+    x11::SetCardinalProperty(native, AtomName(name), PropertyValue(value));
+  }
+}
+
+}  // namespace korvo::win
+
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM context) {
+  if (!callback) return FALSE;
+  for (HWND hwnd : korvo::win::TopLevelHandles()) {
+    if (!callback(hwnd, context)) break;
+  }
+  return TRUE;
+}
+
+BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE value) {
+  korvo::win::WindowRecord* record = korvo::win::FindWindowRecord(hwnd);
+  // Another process's windows are read-only here.
+  if (!record || !record->widget || !name) return FALSE;
+  record->properties[name] = value;
+  if (const auto native = korvo::win::NativeTopLevel(*record)) {
+    korvo::win::x11::SetCardinalProperty(native, korvo::win::AtomName(name),
+                                         korvo::win::PropertyValue(value));
+  }
+  return TRUE;
+}
+
+HANDLE GetPropW(HWND hwnd, LPCWSTR name) {
+  const korvo::win::WindowRecord* record = korvo::win::FindWindowRecord(hwnd);
+  if (!record || !name) return nullptr;
+  if (record->foreign_x_window) {
+    const auto value =
+        korvo::win::x11::ReadCardinalProperty(record->foreign_x_window, korvo::win::AtomName(name));
+    return value ? reinterpret_cast<HANDLE>(std::uintptr_t(*value)) : nullptr;
+  }
+  const auto found = record->properties.find(name);
+  return found == record->properties.end() ? nullptr : found->second;
+}
+
+HANDLE RemovePropW(HWND hwnd, LPCWSTR name) {
+  korvo::win::WindowRecord* record = korvo::win::FindWindowRecord(hwnd);
+  if (!record || !record->widget || !name) return nullptr;
+  const auto found = record->properties.find(name);
+  if (found == record->properties.end()) return nullptr;
+  const HANDLE value = found->second;
+  record->properties.erase(found);
+  if (const auto native = korvo::win::NativeTopLevel(*record)) {
+    korvo::win::x11::DeleteProperty(native, korvo::win::AtomName(name));
+  }
+  return value;
+}
