@@ -29,7 +29,8 @@ volatile sig_atomic_t g_signal_pending = 0;
 // Written by the signal handler, read on the main thread.
 int g_signal_pipe[2] = {-1, -1};
 
-bool g_ending = false;
+// Set once the end has begun; read in the signal handler too.
+volatile sig_atomic_t g_ending = 0;
 
 std::function<void()>& EndWork() {
   static std::function<void()> work;
@@ -75,7 +76,7 @@ void OnTerminationSignal(int signal_number) {
   std::fflush(stdout);
   std::fflush(stderr);
   if (g_ending) EndNow();
-  g_ending = true;
+  g_ending = 1;
   ArmDeadline();
   for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
   // The windows go from the screen now, not after the end work.
