@@ -92,17 +92,8 @@ QVariant Evaluate(HWND browser_window, const QString& script) {
   return Evaluate(ViewOf(browser_window), script);
 }
 
-QVariant Evaluate(QWebEngineView* view, const QString& script) {
-  if (!view) return QVariant();
-  // Shared with the callback, which may come after a timed-out wait.
-  auto result = std::make_shared<std::pair<bool, QVariant>>();
-  view->page()->runJavaScript(script, [result](const QVariant& value) { *result = {true, value}; });
-  WaitUntil([&] { return result->first; });
-  return result->second;
-}
-
 bool WaitForScript(HWND browser_window, const QString& condition) {
-  return WaitUntil([&] { return Evaluate(browser_window, condition).toBool(); });
+  return WaitForScript(ViewOf(browser_window), condition);
 }
 
 }  // namespace korvo::test

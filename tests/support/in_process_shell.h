@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "support/page_script.h"
 #include "win/windows.h"
 
 class QWebEngineView;
@@ -29,11 +30,10 @@ QWidget* VisibleWindowTitled(const QString& title);
 // The browser view inside a window, or null.
 QWebEngineView* ViewIn(QWidget* window);
 
-// Runs a script in the view's page and waits for its result.
-QVariant Evaluate(QWebEngineView* view, const QString& script);
+// Runs a script in the page of a browser window and waits for its result.
 QVariant Evaluate(HWND browser_window, const QString& script);
 
-// Waits until the script yields true in the view's page.
+// Waits until the script yields true in the page of a browser window.
 bool WaitForScript(HWND browser_window, const QString& condition);
 
 }  // namespace korvo::test

@@ -7,6 +7,7 @@
 
 #include "support/devtools_client.h"
 #include "support/loopback_http_server.h"
+#include "support/test_files.h"
 #include "support/wait_until.h"
 
 namespace korvo::test {
@@ -21,8 +22,7 @@ ShellFolder::ShellFolder(const QString& executable, const QString& start_page_ht
 }
 
 void ShellFolder::WriteFile(const QString& relative_path, const QByteArray& content) const {
-  QFile file(path() + "/" + relative_path);
-  if (file.open(QIODevice::WriteOnly)) file.write(content);
+  korvo::test::WriteFile(path(), relative_path, content);
 }
 
 ShellProcess::ShellProcess(const ShellFolder& folder, const QString& display,

@@ -5,6 +5,7 @@
 
 #include "cef/qt/browser.h"
 #include "engine_support.h"
+#include "support/test_files.h"
 #include "support/wait_until.h"
 #include "win/widget_handles.h"
 
@@ -18,7 +19,7 @@ class BrowserLifecycleTest : public ::testing::Test {
   void SetUp() override {
     app_ = StartEngine();
     ASSERT_NE(app_, nullptr);
-    page_ = WriteFile(folder_, "index.html", "<title>start</title><p>start</p>");
+    page_ = WriteFile(folder_.path(), "index.html", "<title>start</title><p>start</p>");
   }
 
   static QWebEngineView* ViewOf(CefRefPtr<CefBrowser> browser) {

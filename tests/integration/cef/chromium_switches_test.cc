@@ -8,6 +8,7 @@
 
 #include "engine_support.h"
 #include "support/loopback_http_server.h"
+#include "support/test_files.h"
 #include "support/wait_until.h"
 
 namespace korvo::test {
@@ -51,7 +52,7 @@ TEST(ChromiumSwitchesTest, AppendedSwitchReachesChromium) {
   LoopbackHttpServer server;
   server.Serve("/data", {200, "text/plain", "secret"});
   QTemporaryDir folder;
-  const QString page = WriteFile(folder, "index.html", "<p>local</p>");
+  const QString page = WriteFile(folder.path(), "index.html", "<p>local</p>");
   CefRefPtr<RecordingClient> client = new RecordingClient();
   CefRefPtr<CefBrowser> browser = OpenBrowser(parent, client, page.toStdString());
   ASSERT_TRUE(browser);

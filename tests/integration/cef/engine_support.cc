@@ -10,6 +10,7 @@
 
 #include "cef/qt/browser.h"
 #include "support/loopback_http_server.h"
+#include "support/page_script.h"
 #include "support/wait_until.h"
 #include "win/widget_handles.h"
 
@@ -110,21 +111,7 @@ CefRefPtr<CefBrowser> OpenBrowser(ParentWindow& parent, CefRefPtr<RecordingClien
 }
 
 QVariant Evaluate(CefRefPtr<CefBrowser> browser, const QString& script) {
-  QWebEnginePage* page = static_cast<korvo::cef::Browser*>(browser.get())->page();
-  if (!page) return {};
-  // Shared: the answer may come after a timed-out wait has returned.
-  auto result = std::make_shared<std::optional<QVariant>>();
-  page->runJavaScript(script, QWebEngineScript::MainWorld,
-                      [result](const QVariant& value) { *result = value; });
-  WaitUntil([&] { return result->has_value(); });
-  return result->value_or(QVariant());
-}
-
-QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& content) {
-  const QString path = folder.filePath(name);
-  QFile file(path);
-  if (file.open(QIODevice::WriteOnly)) file.write(content);
-  return path;
+  return Evaluate(static_cast<korvo::cef::Browser*>(browser.get())->view(), script);
 }
 
 }  // namespace korvo::test

@@ -102,7 +102,4 @@ CefRefPtr<CefBrowser> OpenBrowser(ParentWindow& parent, CefRefPtr<RecordingClien
 // Runs the script in the browser's page and waits for its result.
 QVariant Evaluate(CefRefPtr<CefBrowser> browser, const QString& script);
 
-// Writes a file into the folder and returns its path.
-QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteArray& content);
-
 }  // namespace korvo::test

@@ -8,6 +8,7 @@
 
 #include "cef/qt/engine.h"
 #include "engine_support.h"
+#include "support/test_files.h"
 #include "support/wait_until.h"
 
 namespace korvo::test {
@@ -29,7 +30,7 @@ TEST(ProfileTest, StorageLivesUnderCachePath) {
 // user's data folder instead and loads a page.
 TEST(ProfileTest, StartsWithUnusableFolder) {
   QTemporaryDir folder;
-  const QString blocker = WriteFile(folder, "not-a-folder", "x");
+  const QString blocker = WriteFile(folder.path(), "not-a-folder", "x");
   QProcess child;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(kProfileFolderVariable, blocker + "/profile");
