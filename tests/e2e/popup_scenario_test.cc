@@ -46,8 +46,11 @@ TEST(PopupScenarioTest, OpenUseCloseThenEnd) {
   const QString popup = x.WaitForWindow("^E2E Popup$");
   ASSERT_FALSE(popup.isEmpty()) << shell.Output().toStdString();
 
-  EXPECT_TRUE(x.Run("xprop", {"-id", popup, "WM_TRANSIENT_FOR"})
-                  .contains(QString::number(main_window.toULongLong(), 16)));
+  // Set as the popup is shown, which may be a moment after it is mapped.
+  EXPECT_TRUE(WaitUntil([&] {
+    return x.Run("xprop", {"-id", popup, "WM_TRANSIENT_FOR"})
+        .contains(QString::number(main_window.toULongLong(), 16));
+  }));
   // The whole window, frame and caption included, centred over the main
   // window (1280x800 at the origin), and fixed in size for the user.
   EXPECT_TRUE(WaitUntil([&] { return OuterRect(x, popup) == QRect(320, 160, 640, 480); }))
