@@ -4,9 +4,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QWebEnginePage>
 #include <QWebEngineView>
-#include <memory>
 
 #include "browser_app/browser_app.h"
 #include "cef/cef_app.h"

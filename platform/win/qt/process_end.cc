@@ -22,9 +22,8 @@ HANDLE const kCurrentProcess = reinterpret_cast<HANDLE>(-1);
 
 // How the process ends once the end work is over or the time is up. Read in
 // signal handlers, so plain atomic values.
-volatile sig_atomic_t g_end_signal = 0;  // 0: exit with g_end_code
+volatile sig_atomic_t g_end_signal = 0;  // set by a termination signal; 0: exit with g_end_code
 volatile sig_atomic_t g_end_code = 0;
-volatile sig_atomic_t g_signal_pending = 0;
 
 // Written by the signal handler, read on the main thread.
 int g_signal_pipe[2] = {-1, -1};
@@ -59,11 +58,10 @@ void ArmDeadline() {
 
 void OnTerminationSignal(int signal_number) {
   // A second request, or one while the process already ends: end now.
-  if (g_signal_pending || g_ending) {
+  if (g_end_signal || g_ending) {
     g_end_signal = signal_number;
     EndNow();
   }
-  g_signal_pending = signal_number;
   g_end_signal = signal_number;
   // The main thread may be stuck; the deadline holds either way.
   ArmDeadline();

@@ -19,7 +19,6 @@ namespace {
 // What the program asked for last, in outer terms, until the window has it.
 constexpr char kPendingOuterSize[] = "korvo_pending_outer_size";
 constexpr char kPendingOuterPosition[] = "korvo_pending_outer_position";
-constexpr char kKeeperWatching[] = "korvo_outer_geometry_keeper";
 // The fixed client size of a window without a sizing border while the
 // program has it maximised.
 constexpr char kFixedSizeBeforeMaximized[] = "korvo_fixed_size_before_maximized";
@@ -45,9 +44,13 @@ std::optional<QMargins> KnownFrame(QWidget* window) {
 // surface joins it) after that. Lives as a child of the window.
 class OuterGeometryKeeper : public QObject {
  public:
-  // The window's keeper, made when it has none.
-  static void Watch(QWidget* window) {
-    if (!window->property(kKeeperWatching).toBool()) new OuterGeometryKeeper(window);
+  // Keeps the outer geometry asked for: the pending size or place, whichever
+  // is given. A window with something pending already has its keeper.
+  static void Keep(QWidget* window, const char* pending_name, const QVariant& value) {
+    const bool watching = window->property(kPendingOuterSize).isValid() ||
+                          window->property(kPendingOuterPosition).isValid();
+    window->setProperty(pending_name, value);
+    if (!watching) new OuterGeometryKeeper(window);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -68,7 +71,6 @@ class OuterGeometryKeeper : public QObject {
 
  private:
   explicit OuterGeometryKeeper(QWidget* window) : QObject(window), window_(window) {
-    window->setProperty(kKeeperWatching, true);
     window->installEventFilter(this);
     WatchNativeWindow();
   }
@@ -82,9 +84,7 @@ class OuterGeometryKeeper : public QObject {
     if (!frame) return;
     const bool size_done = ApplySize(*frame);
     const bool position_done = ApplyPosition(*frame);
-    if (!size_done || !position_done) return;
-    window_->setProperty(kKeeperWatching, QVariant());
-    deleteLater();
+    if (size_done && position_done) deleteLater();
   }
 
   // Whether the window has the pending size (or none is pending).
@@ -165,8 +165,7 @@ void ResizeToOuterSize(QWidget* window, QSize outer) {
   SetClientSize(window, outer.shrunkBy(frame).expandedTo(QSize(1, 1)));
   // Without an X server there is no window manager frame to wait for.
   if (!HasCaption(window) || !x11::Available()) return;
-  window->setProperty(kPendingOuterSize, outer);
-  OuterGeometryKeeper::Watch(window);
+  OuterGeometryKeeper::Keep(window, kPendingOuterSize, outer);
 }
 
 // Places a top-level window's outer top-left corner, frame included, again
@@ -174,8 +173,7 @@ void ResizeToOuterSize(QWidget* window, QSize outer) {
 void MoveOuterTo(QWidget* window, QPoint top_left) {
   window->move(top_left);
   if (!HasCaption(window) || !x11::Available()) return;
-  window->setProperty(kPendingOuterPosition, top_left);
-  OuterGeometryKeeper::Watch(window);
+  OuterGeometryKeeper::Keep(window, kPendingOuterPosition, top_left);
 }
 
 // The outer size of a top-level window: the one asked for last until the

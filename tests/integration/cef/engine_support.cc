@@ -2,12 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <memory>
-#include <optional>
-
 #include "cef/qt/browser.h"
 #include "support/loopback_http_server.h"
 #include "support/page_script.h"
