@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -79,15 +80,20 @@ TEST_F(MainWindowTest, SecondStartBringsTheFirstForwardAndExitsZero) {
   EXPECT_TRUE(first.IsRunning());
 }
 
-// Alt+F4 on the main window ends the process at once with status 0.
+// Alt+F4 on the main window as soon as it shows, the start page still
+// starting, ends the process at once with status 0: the end's work finishes
+// rather than being cut off by its two-second limit.
 TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProcessWithZero) {
   ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
   ShellProcess shell(folder, x_.display());
   const QString window = FindMainWindow();
   ASSERT_FALSE(window.isEmpty());
   x_.Run("xdotool", {"windowactivate", "--sync", window});
+  QElapsedTimer ending;
+  ending.start();
   x_.Run("xdotool", {"key", "alt+F4"});
-  ASSERT_TRUE(shell.WaitForExit());
+  ASSERT_TRUE(shell.WaitForExit()) << shell.Errors().toStdString();
+  EXPECT_LT(ending.elapsed(), 1500);
   EXPECT_TRUE(shell.ExitedNormally());
   EXPECT_EQ(shell.ExitCode(), 0);
 }

@@ -38,6 +38,8 @@ constexpr char kChromiumFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 // The profile's name, and the name of its folder in the user's data folder.
 constexpr char kProfileName[] = "korvo";
 constexpr qint64 kStopLoadsLimitMs = 5000;
+// Well inside the process end's time limit.
+constexpr qint64 kFirstNavigationLimitMs = 1000;
 constexpr qint64 kTeardownSettleMs = 1000;
 
 void RunEventsFor(qint64 milliseconds) {
@@ -198,6 +200,17 @@ void Engine::StopLoads() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+void Engine::LetFirstNavigationsBegin() {
+  const auto not_begun = [](const CefRefPtr<Browser>& browser) {
+    return browser->page() && browser->page()->url().isEmpty();
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (std::any_of(browsers_.begin(), browsers_.end(), not_begun) &&
+         waited.elapsed() < kFirstNavigationLimitMs)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+}
+
 void Engine::ReleasePagesAndProfile() {
   g_engine = nullptr;
   for (const CefRefPtr<Browser>& browser : browsers_) browser->Discard();
@@ -212,6 +225,7 @@ void Engine::EndWithProcess() {
   // Pages see no unload: their scripts are off before they go.
   profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  LetFirstNavigationsBegin();
   ReleasePagesAndProfile();
   // Chromium writes what pages stored (local storage above all) to disk only
   // when Qt WebEngine's context is torn down, which Qt does in its post

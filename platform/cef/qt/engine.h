@@ -69,6 +69,10 @@ class Engine : public QObject {
   // Stops the loads under way and waits (a bounded time) until they ended: a
   // page torn down mid-load can keep Chromium from shutting down.
   void StopLoads();
+  // Waits (a bounded time) until every page's first navigation has begun.
+  // Until then Chromium is still setting up the page's renderer with this
+  // thread, and tearing the page down would wait for that renderer forever.
+  void LetFirstNavigationsBegin();
   // Closes every browser without telling its client, deletes every view still
   // there (their pages with them), then the profile.
   void ReleasePagesAndProfile();
