@@ -23,9 +23,9 @@ TEST(AboutBoxTest, OpensFromTheWindowMenuAndClosesWithOk) {
   ASSERT_TRUE(x.IsRunning());
   ShellFolder folder(KORVO_EXECUTABLE, "<html><body>about</body></html>");
   ShellProcess shell(folder, x.display());
+  ASSERT_TRUE(WaitUntil([&] { return shell.Output().contains("OnBeforePopup END"); }));
   const QString main_window = x.WaitForWindow("^Merovan$");
   ASSERT_FALSE(main_window.isEmpty());
-  ASSERT_TRUE(WaitUntil([&] { return shell.Output().contains("OnBeforePopup END"); }));
 
   x.Run("xdotool", {"windowactivate", "--sync", main_window});
   x.Run("xdotool", {"key", "alt+space"});

@@ -73,9 +73,9 @@ TEST_P(ClosingTest, StoredDataSurvivesTheEnd) {
   const QString value = QString("stored before %1").arg(end.name);
   {
     ShellProcess shell(folder, x.display(), pages.arguments());
+    ASSERT_TRUE(pages.WaitFor("index.html", "typeof Store === 'function'"))
+        << shell.Errors().toStdString();
     const QString window = x.WaitForWindow("^Merovan$");
-    ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
-    ASSERT_TRUE(pages.WaitFor("index.html", "typeof Store === 'function'"));
     ASSERT_TRUE(pages.Evaluate("index.html", "Store('" + value + "')").toBool());
     RunEventsFor(std::chrono::seconds(1));
 
@@ -104,8 +104,8 @@ TEST_P(ClosingTest, StoredDataSurvivesTheEnd) {
 
   // Started again: the lock is free and the values are there.
   ShellProcess again(folder, x.display(), pages.arguments());
-  ASSERT_FALSE(x.WaitForWindow("^Merovan$").isEmpty()) << again.Errors().toStdString();
-  ASSERT_TRUE(pages.WaitFor("index.html", "typeof IndexedValue === 'function'"));
+  ASSERT_TRUE(pages.WaitFor("index.html", "typeof IndexedValue === 'function'"))
+      << again.Errors().toStdString();
   EXPECT_EQ(pages.Evaluate("index.html", "localStorage.getItem('kept')").toString(), value);
   EXPECT_EQ(pages.Evaluate("index.html", "IndexedValue()").toString(), value);
   EXPECT_EQ(pages.Evaluate("index.html", "localStorage.getItem('unload')").toString(),

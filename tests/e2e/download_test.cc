@@ -42,9 +42,9 @@ window.OnDownloadComplete = () => calls.push(['complete']);
                                            .arg(server.Url("/data.bin").toString()));
   ShellPages pages(folder);
   ShellProcess shell(folder, x.display(), pages.arguments());
+  ASSERT_TRUE(pages.WaitFor("index.html", "document.activeElement.id === 'file'"))
+      << shell.Errors().toStdString();
   const QString window = x.WaitForWindow("^Merovan$");
-  ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
-  ASSERT_TRUE(pages.WaitFor("index.html", "document.activeElement.id === 'file'"));
 
   x.Run("xdotool", {"windowactivate", "--sync", window});
   x.Run("xdotool", {"key", "Return"});

@@ -39,9 +39,9 @@ TEST_F(KeyboardTest, MainWindowKeysGoToThePage) {
                                            kKeyRecorder + "</body></html>");
   ShellPages pages(folder);
   ShellProcess shell(folder, x_.display(), pages.arguments());
+  ASSERT_TRUE(pages.WaitFor("index.html", "document.activeElement.id === 'ok'"))
+      << shell.Errors().toStdString();
   const QString window = x_.WaitForWindow("^Merovan$");
-  ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
-  ASSERT_TRUE(pages.WaitFor("index.html", "document.activeElement.id === 'ok'"));
 
   x_.Run("xdotool", {"windowactivate", "--sync", window});
   for (const char* key : {"Escape", "Return", "a"}) x_.Run("xdotool", {"key", key});
@@ -72,9 +72,9 @@ cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'),
                                             .toUtf8());
   ShellPages pages(folder);
   ShellProcess shell(folder, x_.display(), pages.arguments());
+  ASSERT_TRUE(pages.WaitFor("popup.html", "document.readyState === 'complete'"))
+      << shell.Errors().toStdString();
   const QString popup = x_.WaitForWindow("^Keys Popup$");
-  ASSERT_FALSE(popup.isEmpty()) << shell.Errors().toStdString();
-  ASSERT_TRUE(pages.WaitFor("popup.html", "document.readyState === 'complete'"));
   ASSERT_TRUE(WaitUntil([&] { return OuterRect(x_, popup).size() == QSize(640, 480); }));
 
   x_.Run("xdotool", {"windowactivate", "--sync", popup});

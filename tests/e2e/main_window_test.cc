@@ -29,6 +29,11 @@ class MainWindowTest : public testing::Test {
 
   // The id of the visible main window, found by its title.
   QString FindMainWindow() { return x_.WaitForWindow("^Merovan$"); }
+  // The main window once the start page has loaded, to act on.
+  QString FindLoadedMainWindow(ShellProcess& shell) {
+    if (!WaitUntil([&] { return shell.Output().contains("OnBeforePopup END"); })) return QString();
+    return FindMainWindow();
+  }
   QString Property(const QString& window, const QString& name) {
     return x_.Run("xprop", {"-id", window, name});
   }
@@ -43,7 +48,7 @@ class MainWindowTest : public testing::Test {
 TEST_F(MainWindowTest, ShowsTheBorderlessMainWindowOverTheWorkArea) {
   ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
   ShellProcess shell(folder, x_.display());
-  const QString window = FindMainWindow();
+  const QString window = FindLoadedMainWindow(shell);
   ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
 
   const QString geometry = x_.Run("xwininfo", {"-id", window});
@@ -67,7 +72,7 @@ TEST_F(MainWindowTest, ShowsTheBorderlessMainWindowOverTheWorkArea) {
 TEST_F(MainWindowTest, SecondStartBringsTheFirstForwardAndExitsZero) {
   ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
   ShellProcess first(folder, x_.display());
-  const QString window = FindMainWindow();
+  const QString window = FindLoadedMainWindow(first);
   ASSERT_FALSE(window.isEmpty());
   x_.Run("xdotool", {"windowminimize", "--sync", window});
   ASSERT_TRUE(Property(window, "WM_STATE").contains("Iconic"));
@@ -84,9 +89,8 @@ TEST_F(MainWindowTest, SecondStartBringsTheFirstForwardAndExitsZero) {
 TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProcessWithZero) {
   ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
   ShellProcess shell(folder, x_.display());
-  const QString window = FindMainWindow();
-  ASSERT_FALSE(window.isEmpty());
-  ASSERT_TRUE(WaitUntil([&] { return shell.Output().contains("OnBeforePopup END"); }));
+  const QString window = FindLoadedMainWindow(shell);
+  ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
   x_.Run("xdotool", {"windowactivate", "--sync", window});
   x_.Run("xdotool", {"key", "alt+F4"});
   ASSERT_TRUE(shell.WaitForExit()) << shell.Errors().toStdString();

@@ -42,9 +42,10 @@ TEST(PopupScenarioTest, OpenUseCloseThenEnd) {
   folder.WriteFile("webapp/second.html", "<html><body>second</body></html>");
   ShellProcess shell(folder, x.display());
 
-  const QString main_window = x.WaitForWindow("^Merovan$");
+  // The start page opens the popup once it runs: both windows are settled.
   const QString popup = x.WaitForWindow("^E2E Popup$");
   ASSERT_FALSE(popup.isEmpty()) << shell.Output().toStdString();
+  const QString main_window = x.WaitForWindow("^Merovan$");
 
   // Set as the popup is shown, which may be a moment after it is mapped.
   EXPECT_TRUE(WaitUntil([&] {

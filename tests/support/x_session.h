@@ -25,7 +25,9 @@ class XSession {
   QString Run(const QString& program, const QStringList& arguments, int timeout_ms = 15000) const;
 
   // The id of the first visible window whose title matches the pattern, once
-  // there is one; empty after the time limit.
+  // there is one; empty after the time limit. A shell window found before its
+  // page has loaded may still be replaced by a new one as the page's view
+  // joins it: look it up after the load to act on it.
   QString WaitForWindow(const QString& title_pattern) const;
 
  private:

@@ -94,8 +94,16 @@ QString LoadedTitle(quint16 devtools_port, const QString& url) {
   return reply.value("result").toObject().value("value").toString();
 }
 
-// Closes the program's window as the user does and waits for its end.
-bool CloseWithAltF4(const XSession& x, const QString& window, QProcess& program) {
+// Closes the program's window as the user does, once its start page has
+// loaded, and waits for its end.
+bool CloseWithAltF4(const XSession& x, QProcess& program) {
+  QByteArray output;
+  if (!WaitUntil([&] {
+        output += program.readAllStandardOutput();
+        return output.contains("OnBeforePopup END");
+      }))
+    return false;
+  const QString window = x.WaitForWindow("^Merovan$");
   x.Run("xdotool", {"windowactivate", "--sync", window});
   x.Run("xdotool", {"key", "alt+F4"});
   return program.waitForFinished(30000);
@@ -196,8 +204,8 @@ TEST_F(DebianPackageTest, InstallsStartsFromTheMenuAndRemovesCleanly) {
     devtools.insert("QTWEBENGINE_REMOTE_DEBUGGING", QString::number(devtools_port));
     QProcess korvo;
     user.Start(korvo, command, path, x.display(), devtools);
-    const QString window = x.WaitForWindow("^Merovan$");
-    ASSERT_FALSE(window.isEmpty()) << korvo.readAllStandardError().toStdString();
+    ASSERT_FALSE(x.WaitForWindow("^Merovan$").isEmpty())
+        << korvo.readAllStandardError().toStdString();
     QString title;
     EXPECT_TRUE(WaitUntil([&] {
       title = LoadedTitle(devtools_port, start_page);
@@ -207,7 +215,7 @@ TEST_F(DebianPackageTest, InstallsStartsFromTheMenuAndRemovesCleanly) {
     EXPECT_TRUE(WaitUntil([&] { return !QDir(user.data_home() + "/korvo/Webkit").isEmpty(); }));
     EXPECT_EQ(QDir(program_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' '),
               "korvo webapp");
-    ASSERT_TRUE(CloseWithAltF4(x, window, korvo));
+    ASSERT_TRUE(CloseWithAltF4(x, korvo));
     const QString errors = QString::fromUtf8(korvo.readAllStandardError());
     // Nothing to say about the program's folder: the fallback is expected.
     EXPECT_FALSE(errors.contains(program_folder)) << errors.toStdString();
@@ -221,10 +229,10 @@ TEST_F(DebianPackageTest, InstallsStartsFromTheMenuAndRemovesCleanly) {
     ASSERT_TRUE(owner.IsReady());
     QProcess korvo;
     owner.Start(korvo, command, path, x.display());
-    const QString window = x.WaitForWindow("^Merovan$");
-    ASSERT_FALSE(window.isEmpty()) << korvo.readAllStandardError().toStdString();
+    ASSERT_FALSE(x.WaitForWindow("^Merovan$").isEmpty())
+        << korvo.readAllStandardError().toStdString();
     EXPECT_TRUE(QFileInfo(program_folder + "/Webkit").isDir());
-    ASSERT_TRUE(CloseWithAltF4(x, window, korvo));
+    ASSERT_TRUE(CloseWithAltF4(x, korvo));
   }
 
   ASSERT_TRUE(system.Remove("korvo", &dpkg_output)) << dpkg_output.toStdString();
