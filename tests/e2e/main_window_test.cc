@@ -75,7 +75,8 @@ TEST_F(MainWindowTest, SecondStartBringsTheFirstForwardAndExitsZero) {
   const QString window = FindLoadedMainWindow(first);
   ASSERT_FALSE(window.isEmpty());
   x_.Run("xdotool", {"windowminimize", "--sync", window});
-  ASSERT_TRUE(Property(window, "WM_STATE").contains("Iconic"));
+  // The window manager records the state a moment after the unmapping.
+  ASSERT_TRUE(WaitUntil([&] { return Property(window, "WM_STATE").contains("Iconic"); }));
 
   ShellProcess second(folder, x_.display());
   ASSERT_TRUE(second.WaitForExit());
