@@ -17,6 +17,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "cef/qt/browser.h"
 #include "cef/qt/downloads.h"
@@ -42,10 +43,12 @@ constexpr qint64 kStopLoadsLimitMs = 5000;
 constexpr qint64 kFirstNavigationLimitMs = 1000;
 constexpr qint64 kTeardownSettleMs = 1000;
 
-void RunEventsFor(qint64 milliseconds) {
+// Runs the loop while the condition holds, for at most the given time.
+void RunEventsWhile(const std::function<bool()>& condition, qint64 limit_ms,
+                    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents) {
   QElapsedTimer timer;
   timer.start();
-  while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (condition() && timer.elapsed() < limit_ms) QCoreApplication::processEvents(flags, 20);
 }
 
 // The process's command line after the application's changes.
@@ -163,7 +166,7 @@ Engine::~Engine() {
   // Chromium finishes tearing pages down in tasks of this loop; without them
   // its in-process renderer thread is never stopped and the process hangs in
   // Qt's exit. Chromium reports no end of that work, so run it for a while.
-  RunEventsFor(kTeardownSettleMs);
+  RunEventsWhile([] { return true; }, kTeardownSettleMs);
 }
 
 Engine* Engine::Get() { return g_engine; }
@@ -193,22 +196,16 @@ void Engine::StopLoads() {
   for (const CefRefPtr<Browser>& browser : browsers_) {
     if (loading(browser)) browser->page()->triggerAction(QWebEnginePage::Stop);
   }
-  QElapsedTimer waited;
-  waited.start();
-  while (std::any_of(browsers_.begin(), browsers_.end(), loading) &&
-         waited.elapsed() < kStopLoadsLimitMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  RunEventsWhile([&] { return std::any_of(browsers_.begin(), browsers_.end(), loading); },
+                 kStopLoadsLimitMs);
 }
 
 void Engine::LetFirstNavigationsBegin() {
   const auto not_begun = [](const CefRefPtr<Browser>& browser) {
     return browser->page() && browser->page()->url().isEmpty();
   };
-  QElapsedTimer waited;
-  waited.start();
-  while (std::any_of(browsers_.begin(), browsers_.end(), not_begun) &&
-         waited.elapsed() < kFirstNavigationLimitMs)
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  RunEventsWhile([&] { return std::any_of(browsers_.begin(), browsers_.end(), not_begun); },
+                 kFirstNavigationLimitMs, QEventLoop::ExcludeUserInputEvents);
 }
 
 void Engine::ReleasePagesAndProfile() {
