@@ -1,7 +1,5 @@
 // Downloads reported to the page that started them, on the real engine with
 // a loopback server; the save dialog is answered by the test.
-#include "cef/qt/downloads.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +8,7 @@
 #include <QWebEngineView>
 
 #include "client/main_client_handler.h"
+#include "qt/downloads.h"
 #include "support/in_process_shell.h"
 #include "support/loopback_http_server.h"
 #include "support/recording_opener.h"

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "cef/qt/downloads.h"
 #include "engine_support.h"
+#include "qt/downloads.h"
 #include "support/loopback_http_server.h"
 #include "support/wait_until.h"
 

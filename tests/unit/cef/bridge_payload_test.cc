@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <cmath>
 
-#include "cef/qt/script_bridge.h"
+#include "qt/script_bridge.h"
 
 namespace {
 

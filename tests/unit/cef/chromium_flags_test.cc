@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cef/qt/engine.h"
+#include "qt/engine.h"
 
 namespace {
 

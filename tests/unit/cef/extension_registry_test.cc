@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cef/qt/script_bridge.h"
+#include "qt/script_bridge.h"
 
 namespace {
 
@@ -50,5 +50,6 @@ TEST(ExtensionRegistryTest, RejectsMissingNameOrHandler) {
   EXPECT_FALSE(registry.Register("", "native function A();", new NullHandler()));
   EXPECT_FALSE(registry.Register("v8/x", "native function A();", nullptr));
   EXPECT_FALSE(registry.HandlerFor("A"));
+}
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cef/qt/script_bridge.h"
+#include "qt/script_bridge.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "cef/qt/engine.h"
+#include "qt/engine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "win/qt/module_resources.h"
+#include "qt/module_resources.h"
 
 #include <gtest/gtest.h>
 
