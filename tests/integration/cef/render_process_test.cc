@@ -44,6 +44,9 @@ TEST(RenderProcessTest, MultiProcessAnnouncesRenderer) {
   QProcess child;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(kMultiProcessVariable, "1");
+  // An engine started earlier in this process put its switches (among them
+  // --single-process) in the environment; the child starts its own.
+  environment.remove("QTWEBENGINE_CHROMIUM_FLAGS");
   child.setProcessEnvironment(environment);
   child.start(QCoreApplication::applicationFilePath(),
               {"--gtest_filter=RenderProcessTest.ChildLaunchesMatchTheProcessMode"});
