@@ -13,6 +13,11 @@ BrowserApp* g_browserApp = nullptr;
 
 namespace {
 
+// The lines the application object writes to standard output. Fixed: those
+// who read the program's output look for them.
+constexpr char kChildProcessLaunchLine[] = "OnBeforeChildProcessLaunch:%s\n";
+constexpr char kContextCreatedLine[] = "OnContextCreated:%s\n";
+
 struct Switch {
   const char* name;
   const char* value;  // null for a switch without value
@@ -82,7 +87,7 @@ void BrowserApp::OnContextInitialized() {
 }
 
 void BrowserApp::OnBeforeChildProcessLaunch(CefRefPtr<CefCommandLine> command_line) {
-  std::printf("OnBeforeChildProcessLaunch:%s\n", "ffff");
+  std::printf(kChildProcessLaunchLine, "ffff");
   std::fflush(stdout);
 }
 
@@ -97,7 +102,7 @@ void BrowserApp::OnBeforeCommandLineProcessing(const CefString& process_type,
 }
 
 void BrowserApp::OnWebKitInitialized() {
-  std::printf("OnContextCreated:%s\n", "ffff");
+  std::printf(kContextCreatedLine, "ffff");
   std::fflush(stdout);
   const CefString source(kExtensionSource);
   if (!bridge_handler_) bridge_handler_ = new BridgeHandler;

@@ -32,7 +32,7 @@ void ClientHandler::RemoveFromBrowserList(CefRefPtr<CefBrowser> browser) {
 
 void ClientHandler::OnLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                               int httpStatusCode) {
-  PrintDiagnosticLine("OnBeforePopup END");
+  PrintDiagnosticLine(kBeforePopupEnd);
 }
 
 void ClientHandler::OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,

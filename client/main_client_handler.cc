@@ -19,8 +19,8 @@ bool MainClientHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<C
                                       bool user_gesture, const CefPopupFeatures& popupFeatures,
                                       CefWindowInfo& windowInfo, CefRefPtr<CefClient>& client,
                                       CefBrowserSettings& settings, bool* no_javascript_access) {
-  PrintDiagnosticLine("OnBeforePopup START");
-  if (!IsNewWindowDisposition(target_disposition)) PrintDiagnosticLine("OnBeforePopup END");
+  PrintDiagnosticLine(kBeforePopupStart);
+  if (!IsNewWindowDisposition(target_disposition)) PrintDiagnosticLine(kBeforePopupEnd);
   // The main browser never opens a new window.
   return true;
 }

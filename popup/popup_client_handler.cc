@@ -24,12 +24,12 @@ bool PopupClientHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<
                                        bool user_gesture, const CefPopupFeatures& popupFeatures,
                                        CefWindowInfo& windowInfo, CefRefPtr<CefClient>& client,
                                        CefBrowserSettings& settings, bool* no_javascript_access) {
-  PrintDiagnosticLine("OnBeforePopup START");
+  PrintDiagnosticLine(kBeforePopupStart);
   // A new window or tab opens in the popup itself.
   if (IsNewWindowDisposition(target_disposition))
     browser->GetMainFrame()->LoadURL(target_url);
   else
-    PrintDiagnosticLine("OnBeforePopup END");
+    PrintDiagnosticLine(kBeforePopupEnd);
   return true;
 }
 

@@ -1,5 +1,6 @@
 // The window property that marks the running instance's main window: set on
-// the main window while it exists, looked for by a second start.
+// the main window while it exists, looked for by a second start. Fixed: a
+// second start of any version finds the running one by name and value.
 #pragma once
 
 #include "win/windows.h"

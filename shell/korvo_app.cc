@@ -2,12 +2,16 @@
 
 #include "browser_app/browser_app.h"
 #include "cef/cef_app.h"
+#include "shell/engine_start.h"
 #include "shell/instance_marker.h"
 #include "shell/module_directory.h"
 
 namespace {
 
-// The lock that lets one instance run per user. Held until the process ends.
+// The name of the lock that lets one instance run per user. Fixed: a second
+// start of any version finds the running one by it.
+constexpr wchar_t kInstanceLockName[] = L"Pelmar";
+// The lock itself. Held until the process ends.
 HANDLE g_instance_mutex = nullptr;
 
 BOOL FindMarkedWindow(HWND hwnd, LPARAM context) {
@@ -28,7 +32,7 @@ void BringRunningInstanceForward() {
 }  // namespace
 
 int CKorvoApp::InitInstance() {
-  g_instance_mutex = CreateMutexW(nullptr, TRUE, L"Pelmar");
+  g_instance_mutex = CreateMutexW(nullptr, TRUE, kInstanceLockName);
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     BringRunningInstanceForward();
     return 0;
@@ -42,16 +46,8 @@ int CKorvoApp::InitInstance() {
   const int exit_code = CefExecuteProcess(main_args, nullptr, nullptr);
   if (exit_code >= 0) return exit_code;
 
-  CefSettings settings;
-  settings.size = sizeof(settings);
-  settings.single_process = 1;
-  settings.no_sandbox = 0;
-  settings.windowless_rendering_enabled = 1;
-  settings.cache_path = ModuleDirectory() + L"Webkit";
-  settings.locale = "zh-cn";
-
   CefRefPtr<BrowserApp> app(new BrowserApp);
-  CefInitialize(main_args, settings, app.get(), nullptr);
+  StartKorvoEngine(main_args, app.get(), ModuleDirectory() + kStorageFolderName);
   CefRunMessageLoop();
   CefShutdown();
   // The last reference: the destructor destroys the windows.

@@ -4,6 +4,14 @@
 #include "shell/about_dlg.h"
 #include "shell/instance_marker.h"
 
+namespace {
+
+// The main window's title. Fixed: users find the program by it in the
+// desktop's window list, and scripts find its window by name.
+constexpr wchar_t kMainWindowTitle[] = L"Merovan";
+
+}  // namespace
+
 CKorvoDlg::CKorvoDlg() : CDialogEx(IDD_KORVO_DIALOG, nullptr) {
   m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 }
@@ -21,7 +29,7 @@ BOOL CKorvoDlg::OnInitDialog() {
   AddAboutEntry(this);
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
-  SetWindowText(L"Merovan");
+  SetWindowText(kMainWindowTitle);
   return TRUE;
 }
 

@@ -10,7 +10,7 @@ CString ModuleDirectory() {
   return DirectoryOfPath(path);
 }
 
-CString StartPageAddress() { return ModuleDirectory() + L"webapp/index.html"; }
+CString StartPageAddress() { return ModuleDirectory() + kStartPageName; }
 
 CString DirectoryOfPath(const CString& path) {
   const auto separator = path.find_last_of(L'/');

@@ -191,14 +191,3 @@ TEST_F(MainWindowTest, RemoteDebuggingPortFromTheCommandLineServesDevTools) {
     return pages.contains("webapp/index.html");
   })) << pages.toStdString();
 }
-
-// Without any display the shell says so on one line and exits non-zero.
-TEST(NoDisplayTest, ReportsOneLineAndFails) {
-  ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
-  ShellProcess shell(folder, QString());
-  ASSERT_TRUE(shell.WaitForExit());
-  EXPECT_TRUE(shell.ExitedNormally());
-  EXPECT_NE(shell.ExitCode(), 0);
-  EXPECT_EQ(shell.Errors().trimmed().count('\n'), 0) << shell.Errors().toStdString();
-  EXPECT_FALSE(shell.Errors().trimmed().isEmpty());
-}

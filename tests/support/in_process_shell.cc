@@ -10,6 +10,7 @@
 #include "cef/cef_app.h"
 #include "client/main_client_handler.h"
 #include "resources/resources.h"
+#include "shell/engine_start.h"
 #include "shell/korvo_app.h"
 #include "support/devtools_client.h"
 #include "support/loopback_http_server.h"
@@ -55,13 +56,7 @@ bool StartShellInProcess() {
 
   CefRefPtr<BrowserApp> app(new BrowserApp);
   testing::AddGlobalTestEnvironment(new ShellEnvironment(app));
-  CefMainArgs main_args(2, argv);
-  CefSettings settings;
-  settings.size = sizeof(settings);
-  settings.single_process = 1;
-  settings.cache_path = cache.path().toStdString();
-  settings.locale = "zh-cn";
-  CefInitialize(main_args, settings, app.get(), nullptr);
+  if (!StartKorvoEngine(CefMainArgs(2, argv), app.get(), cache.path().toStdString())) return false;
   return WaitUntil([] { return g_mainClientHandler && g_mainClientHandler->GetBrowserWindow(); }) &&
          WaitForScript(g_mainClientHandler->GetBrowserWindow(),
                        "document.readyState === 'complete' && typeof cef === 'object'");

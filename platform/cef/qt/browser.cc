@@ -1,11 +1,11 @@
-#include "cef/qt/browser.h"
+#include "qt/browser.h"
 
 #include <QTimer>
 #include <QWebEngineScript>
 
-#include "cef/qt/engine.h"
-#include "cef/qt/qt_string.h"
-#include "cef/qt/thread_check.h"
+#include "qt/engine.h"
+#include "qt/qt_string.h"
+#include "qt/thread_check.h"
 #include "win/widget_handles.h"
 
 namespace korvo::cef {

@@ -9,7 +9,7 @@
 
 #include "cef/cef_browser.h"
 #include "cef/cef_client.h"
-#include "cef/qt/page.h"
+#include "qt/page.h"
 
 namespace korvo::cef {
 

@@ -1,4 +1,4 @@
-#include "cef/qt/command_line.h"
+#include "qt/command_line.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "cef/qt/downloads.h"
+#include "qt/downloads.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,10 +12,10 @@
 #include <utility>
 
 #include "cef/cef_download_handler.h"
-#include "cef/qt/browser.h"
-#include "cef/qt/page.h"
-#include "cef/qt/qt_string.h"
-#include "cef/qt/thread_check.h"
+#include "qt/browser.h"
+#include "qt/page.h"
+#include "qt/qt_string.h"
+#include "qt/thread_check.h"
 
 namespace korvo::cef {
 namespace {

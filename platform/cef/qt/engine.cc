@@ -1,4 +1,4 @@
-#include "cef/qt/engine.h"
+#include "qt/engine.h"
 
 #include <unistd.h>
 
@@ -19,16 +19,12 @@
 #include <cstring>
 #include <functional>
 
-#include "cef/qt/browser.h"
-#include "cef/qt/downloads.h"
-#include "cef/qt/qt_string.h"
-#include "cef/qt/script_bridge.h"
-#include "cef/qt/thread_check.h"
+#include "qt/browser.h"
+#include "qt/downloads.h"
+#include "qt/qt_string.h"
+#include "qt/script_bridge.h"
+#include "qt/thread_check.h"
 #include "win/process_end.h"
-
-// QtCore's own end of the application, exported for QtWidgets: runs the
-// post routines that libraries registered with qAddPostRoutine.
-void qt_call_post_routines();
 
 namespace korvo::cef {
 namespace {
@@ -223,12 +219,10 @@ void Engine::EndWithProcess() {
   profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   LetFirstNavigationsBegin();
-  ReleasePagesAndProfile();
   // Chromium writes what pages stored (local storage above all) to disk only
-  // when Qt WebEngine's context is torn down, which Qt does in its post
-  // routines as the application object ends. The process ends before that,
-  // so they run now; they take a few milliseconds.
-  qt_call_post_routines();
+  // when Qt WebEngine's context is torn down, in Qt's post routines, which the
+  // window layer runs next as the process ends; pages and profile go first.
+  ReleasePagesAndProfile();
 }
 
 }  // namespace korvo::cef

@@ -1,4 +1,4 @@
-#include "cef/qt/page.h"
+#include "qt/page.h"
 
 #include <QShortcut>
 #include <QWebEngineFullScreenRequest>
@@ -8,11 +8,11 @@
 #include <QWebEngineView>
 #include <vector>
 
-#include "cef/qt/browser.h"
-#include "cef/qt/engine.h"
-#include "cef/qt/qt_string.h"
-#include "cef/qt/script_bridge.h"
-#include "cef/qt/thread_check.h"
+#include "qt/browser.h"
+#include "qt/engine.h"
+#include "qt/qt_string.h"
+#include "qt/script_bridge.h"
+#include "qt/thread_check.h"
 
 namespace korvo::cef {
 namespace {

@@ -1,4 +1,4 @@
-#include "cef/qt/script_bridge.h"
+#include "qt/script_bridge.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "cef/qt/engine.h"
-#include "cef/qt/qt_string.h"
-#include "cef/qt/thread_check.h"
-#include "cef/qt/v8_value.h"
+#include "qt/engine.h"
+#include "qt/qt_string.h"
+#include "qt/thread_check.h"
+#include "qt/v8_value.h"
 
 namespace korvo::cef {
 namespace {
@@ -22,7 +22,11 @@ namespace {
 constexpr char kBridgeObjectName[] = "korvoNativeBridge";
 // The global function the rewritten native declarations call.
 constexpr char kBridgeSenderName[] = "__korvoNativeCall";
-// QWebChannel's message type "invoke method" (QWebChannelMessageTypes::InvokeMethod).
+// QWebChannel's message type "invoke method" (QWebChannelMessageTypes::InvokeMethod
+// in Qt's qwebchannel.js). Qt keeps its message types private, and the prelude
+// writes its calls to the transport itself rather than loading qwebchannel.js
+// into every page, so it names the number here: with another number the
+// channel would read the message as a different request.
 constexpr int kInvokeMethodMessageType = 6;
 // The name of the injected script in the profile's collection.
 constexpr char kBridgeScriptName[] = "korvo-native-bridge";

@@ -1,4 +1,4 @@
-#include "cef/qt/v8_value.h"
+#include "qt/v8_value.h"
 
 #include <cmath>
 #include <utility>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "win/posix/wide_text.h"
+#include "posix/wide_text.h"
 #include "win/windows.h"
 
 namespace {

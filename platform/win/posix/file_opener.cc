@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "win/posix/wide_text.h"
+#include "posix/wide_text.h"
 #include "win/shellapi.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "win/posix/wide_text.h"
+#include "posix/wide_text.h"
 #include "win/windows.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "win/posix/wide_text.h"
+#include "posix/wide_text.h"
 
 #include <algorithm>
 

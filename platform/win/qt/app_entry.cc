@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "qt/x11_connection.h"
 #include "win/afxwin.h"
 #include "win/process_end.h"
-#include "win/qt/x11_connection.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <QWidget>
 #include <vector>
 
+#include "qt/dialog_units.h"
+#include "qt/module_resources.h"
+#include "qt/system_menu.h"
+#include "qt/to_qstring.h"
+#include "qt/window_frame.h"
+#include "qt/window_registry.h"
 #include "win/afxwin.h"
-#include "win/qt/dialog_units.h"
-#include "win/qt/module_resources.h"
-#include "win/qt/system_menu.h"
-#include "win/qt/to_qstring.h"
-#include "win/qt/window_frame.h"
-#include "win/qt/window_registry.h"
 
 namespace korvo::win {
 namespace {

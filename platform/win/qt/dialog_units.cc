@@ -1,9 +1,9 @@
-#include "win/qt/dialog_units.h"
+#include "qt/dialog_units.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
 
-#include "win/qt/to_qstring.h"
+#include "qt/to_qstring.h"
 
 namespace korvo::win {
 namespace {

@@ -1,10 +1,10 @@
-#include "win/qt/module_resources.h"
+#include "qt/module_resources.h"
 
 #include <map>
 #include <vector>
 
+#include "posix/wide_text.h"
 #include "win/afxwin.h"
-#include "win/posix/wide_text.h"
 
 namespace korvo::win {
 namespace {

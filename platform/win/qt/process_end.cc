@@ -1,7 +1,7 @@
 // The current process and its end: TerminateProcess and the termination
 // signals both hide the windows, run the end work within a time limit, then
 // end the process.
-#include "win/qt/process_end.h"
+#include "qt/process_end.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,6 +14,15 @@
 
 #include "win/process_end.h"
 #include "win/windows.h"
+
+QT_BEGIN_NAMESPACE
+// QtCore's own end of the application, which QCoreApplication's destructor
+// calls: runs the post routines libraries registered with qAddPostRoutine
+// (Qt WebEngine tears its context down there, writing what pages stored).
+// QtCore exports it for QtWidgets but no header declares it; configuring the
+// build checks that it is there.
+Q_CORE_EXPORT void qt_call_post_routines();
+QT_END_NAMESPACE
 
 namespace {
 
@@ -80,6 +89,8 @@ void OnTerminationSignal(int signal_number) {
   // The windows go from the screen now, not after the end work.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (EndWork()) EndWork()();
+  // The application object is never destroyed, so its end runs here.
+  qt_call_post_routines();
   EndNow();
 }
 

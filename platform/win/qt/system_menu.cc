@@ -1,4 +1,4 @@
-#include "win/qt/system_menu.h"
+#include "qt/system_menu.h"
 
 #include <QKeySequence>
 #include <QMenu>
@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "win/qt/to_qstring.h"
-#include "win/qt/window_registry.h"
+#include "qt/to_qstring.h"
+#include "qt/window_registry.h"
 
 namespace {
 

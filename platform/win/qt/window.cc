@@ -1,4 +1,4 @@
-#include "win/qt/window.h"
+#include "qt/window.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <memory>
 
+#include "posix/wide_text.h"
+#include "qt/module_resources.h"
+#include "qt/process_end.h"
+#include "qt/system_menu.h"
+#include "qt/to_qstring.h"
+#include "qt/window_frame.h"
+#include "qt/window_registry.h"
+#include "qt/x11_connection.h"
 #include "win/afxwin.h"
-#include "win/posix/wide_text.h"
-#include "win/qt/module_resources.h"
-#include "win/qt/process_end.h"
-#include "win/qt/system_menu.h"
-#include "win/qt/to_qstring.h"
-#include "win/qt/window_frame.h"
-#include "win/qt/window_registry.h"
-#include "win/qt/x11_connection.h"
 
 namespace korvo::win {
 namespace {

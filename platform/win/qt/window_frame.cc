@@ -1,4 +1,4 @@
-#include "win/qt/window_frame.h"
+#include "qt/window_frame.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "win/qt/window_registry.h"
-#include "win/qt/x11_connection.h"
+#include "qt/window_registry.h"
+#include "qt/x11_connection.h"
 
 namespace korvo::win {
 namespace {

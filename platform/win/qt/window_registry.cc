@@ -1,9 +1,9 @@
-#include "win/qt/window_registry.h"
+#include "qt/window_registry.h"
 
 #include <QCoreApplication>
 #include <unordered_map>
 
-#include "win/qt/window.h"
+#include "qt/window.h"
 
 namespace korvo::win {
 namespace {

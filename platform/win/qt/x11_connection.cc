@@ -1,4 +1,4 @@
-#include "win/qt/x11_connection.h"
+#include "qt/x11_connection.h"
 
 #include <xcb/xcb.h>
 
@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "win/qt/window_registry.h"
+#include "qt/window_registry.h"
 
 namespace korvo::win::x11 {
 namespace {

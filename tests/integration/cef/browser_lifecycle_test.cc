@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QWebEngineView>
 
-#include "cef/qt/browser.h"
 #include "engine_support.h"
+#include "qt/browser.h"
 #include "support/test_files.h"
 #include "support/wait_until.h"
 #include "win/widget_handles.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cef/qt/browser.h"
+#include "qt/browser.h"
 #include "support/loopback_http_server.h"
 #include "support/page_script.h"
 #include "support/wait_until.h"

@@ -6,8 +6,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
-#include "cef/qt/engine.h"
 #include "engine_support.h"
+#include "qt/engine.h"
 #include "support/test_files.h"
 #include "support/wait_until.h"
 

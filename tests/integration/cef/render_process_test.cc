@@ -18,28 +18,24 @@ void LoadAPage(ParentWindow& parent, LoopbackHttpServer& server) {
   ASSERT_TRUE(WaitUntil([&] { return !client->load_ends.empty(); }));
 }
 
-// In single-process mode the renderer is this process: no child launch is
-// announced.
-TEST(RenderProcessTest, SingleProcessAnnouncesNoChild) {
+// The render processes announced match the engine's mode. In single-process
+// mode the renderer is this process: no child launch is announced. In
+// multi-process mode (kMultiProcessVariable, set by the test below for a run of
+// this one in a fresh process) the render process is announced once, with its
+// command line.
+TEST(RenderProcessTest, ChildLaunchesMatchTheProcessMode) {
   TestApp* app = StartEngine();
   ASSERT_NE(app, nullptr);
   ParentWindow parent;
   LoopbackHttpServer server;
   LoadAPage(parent, server);
-  RunEventsFor(std::chrono::milliseconds(200));
-  EXPECT_TRUE(app->child_process_types.empty());
-}
-
-// Run in a child process with the engine in multi-process mode: the render
-// process is announced once, with its command line.
-TEST(RenderProcessTest, DISABLED_ChildInMultiProcessMode) {
-  TestApp* app = StartEngine();
-  ASSERT_NE(app, nullptr);
-  ParentWindow parent;
-  LoopbackHttpServer server;
-  LoadAPage(parent, server);
-  ASSERT_TRUE(WaitUntil([&] { return !app->child_process_types.empty(); }));
-  EXPECT_EQ(app->child_process_types, std::vector<std::string>({"renderer"}));
+  if (qEnvironmentVariableIsSet(kMultiProcessVariable)) {
+    ASSERT_TRUE(WaitUntil([&] { return !app->child_process_types.empty(); }));
+    EXPECT_EQ(app->child_process_types, std::vector<std::string>({"renderer"}));
+  } else {
+    RunEventsFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(app->child_process_types.empty());
+  }
 }
 
 // Multi-process mode announces its render process (checked in a fresh
@@ -48,10 +44,12 @@ TEST(RenderProcessTest, MultiProcessAnnouncesRenderer) {
   QProcess child;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(kMultiProcessVariable, "1");
+  // An engine started earlier in this process put its switches (among them
+  // --single-process) in the environment; the child starts its own.
+  environment.remove("QTWEBENGINE_CHROMIUM_FLAGS");
   child.setProcessEnvironment(environment);
   child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_also_run_disabled_tests",
-               "--gtest_filter=RenderProcessTest.DISABLED_ChildInMultiProcessMode"});
+              {"--gtest_filter=RenderProcessTest.ChildLaunchesMatchTheProcessMode"});
   ASSERT_TRUE(child.waitForStarted());
   ASSERT_TRUE(
       WaitUntil([&] { return child.state() == QProcess::NotRunning; }, std::chrono::seconds(60)));

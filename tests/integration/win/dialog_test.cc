@@ -10,11 +10,11 @@
 #include <QWindow>
 #include <vector>
 
+#include "qt/dialog_units.h"
 #include "resources/resource.h"
 #include "resources/resources.h"
 #include "support/wait_until.h"
 #include "win/afxwin.h"
-#include "win/qt/dialog_units.h"
 #include "win/widget_handles.h"
 
 namespace {

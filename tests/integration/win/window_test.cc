@@ -44,7 +44,7 @@ class RecordedWindow {
 
 // A sent message arrives before the call returns; a posted one only from the
 // event loop, after it, and posted messages keep their order.
-TEST(MessagesTest, PostQueuesAndSendDeliversAtOnce) {
+TEST(WindowTest, PostQueuesAndSendDeliversAtOnce) {
   RecordedWindow window;
   EXPECT_TRUE(PostMessageW(window.hwnd(), kTestMessage, 1, 0));
   EXPECT_TRUE(PostMessageW(window.hwnd(), kTestMessage, 2, 0));
@@ -58,7 +58,7 @@ TEST(MessagesTest, PostQueuesAndSendDeliversAtOnce) {
 
 // A dead handle takes nothing: no delivery of what was queued before, FALSE
 // and 0 from every call, and no new window ever gets the handle again.
-TEST(MessagesTest, DeadHandlesDoNothing) {
+TEST(WindowTest, DeadHandlesDoNothing) {
   auto window = std::make_unique<RecordedWindow>();
   const HWND hwnd = window->hwnd();
   PostMessageW(hwnd, kTestMessage, 1, 0);
@@ -81,7 +81,7 @@ TEST(MessagesTest, DeadHandlesDoNothing) {
 
 // The default handling: WM_CLOSE destroys a plain window, and the system
 // commands close, minimise, maximise and restore it.
-TEST(MessagesTest, DefaultHandlingRunsSystemCommands) {
+TEST(WindowTest, DefaultHandlingRunsSystemCommands) {
   RecordedWindow window;
   window.widget()->show();
   SendMessageW(window.hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -104,7 +104,7 @@ TEST(MessagesTest, DefaultHandlingRunsSystemCommands) {
 
 // A close from the window system (as Alt+F4 or the close box) arrives as
 // WM_CLOSE, and Qt does not close the window by itself.
-TEST(MessagesTest, WindowSystemCloseArrivesAsWmClose) {
+TEST(WindowTest, WindowSystemCloseArrivesAsWmClose) {
   auto* widget = new QWidget;
   std::vector<UINT> received;
   const HWND hwnd = korvo::win::RegisterWidget(widget, [&](UINT message, WPARAM, LPARAM) {
@@ -120,7 +120,7 @@ TEST(MessagesTest, WindowSystemCloseArrivesAsWmClose) {
 
 // Geometry of a child window: MoveWindow places it in its parent's client
 // area; GetParent names the parent; GetWindowRect is in screen coordinates.
-TEST(MessagesTest, ChildGeometryAndParent) {
+TEST(WindowTest, ChildGeometryAndParent) {
   RecordedWindow parent;
   parent.widget()->setGeometry(100, 80, 500, 400);
   auto* child_widget = new QWidget(parent.widget());

@@ -1,4 +1,4 @@
-#include "win/qt/dialog_units.h"
+#include "qt/dialog_units.h"
 
 #include <gtest/gtest.h>
 

@@ -29,9 +29,12 @@ std::vector<std::wstring> DriveList() {
   return roots;
 }
 
+// Each case on its own fixture /proc and /sys tree.
+class DrivesTest : public DriveFixture {};
+
 // Only the internal disk: its mounts are the drives, all fixed; other file
 // systems are no drives.
-TEST_F(DriveFixture, InternalDiskGivesFixedDrivesOnly) {
+TEST_F(DrivesTest, InternalDiskGivesFixedDrivesOnly) {
   AddDisk({"sda", false, false, {"sda1", "sda2"}});
   WriteMounts(kSystemMounts);
   EXPECT_EQ(DriveList(), (std::vector<std::wstring>{L"/", L"/boot/efi/"}));
@@ -43,7 +46,7 @@ TEST_F(DriveFixture, InternalDiskGivesFixedDrivesOnly) {
 
 // A USB stick is removable, whether sysfs flags it removable or it only sits
 // on the USB bus; a name with a space comes out decoded.
-TEST_F(DriveFixture, UsbStickIsRemovable) {
+TEST_F(DrivesTest, UsbStickIsRemovable) {
   AddDisk({"sda", false, false, {"sda1", "sda2"}});
   AddDisk({"sdb", true, true, {"sdb1"}});
   AddDisk({"sdc", false, true, {}});
@@ -58,7 +61,7 @@ TEST_F(DriveFixture, UsbStickIsRemovable) {
 }
 
 // Two sticks come in path order, not in mount order; a disc is a CD-ROM.
-TEST_F(DriveFixture, DrivesComeInPathOrder) {
+TEST_F(DrivesTest, DrivesComeInPathOrder) {
   AddDisk({"sda", false, false, {"sda1", "sda2"}});
   AddDisk({"sdb", true, true, {"sdb1"}});
   AddDisk({"sdc", true, true, {"sdc1"}});
@@ -75,7 +78,7 @@ TEST_F(DriveFixture, DrivesComeInPathOrder) {
 }
 
 // A card reader without a card has nothing mounted: no drive.
-TEST_F(DriveFixture, RemovableDiskWithoutMediumIsNoDrive) {
+TEST_F(DrivesTest, RemovableDiskWithoutMediumIsNoDrive) {
   AddDisk({"sda", false, false, {"sda1", "sda2"}});
   AddDisk({"sdd", true, true, {}});
   WriteMounts(kSystemMounts);
@@ -85,7 +88,7 @@ TEST_F(DriveFixture, RemovableDiskWithoutMediumIsNoDrive) {
 
 // A buffer too small is left alone and the size needed comes back, final null
 // included.
-TEST_F(DriveFixture, SmallBufferGetsTheNeededSize) {
+TEST_F(DrivesTest, SmallBufferGetsTheNeededSize) {
   AddDisk({"sda", false, false, {"sda1", "sda2"}});
   WriteMounts(kSystemMounts);
   wchar_t buffer[8];

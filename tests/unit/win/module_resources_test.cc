@@ -1,4 +1,4 @@
-#include "win/qt/module_resources.h"
+#include "qt/module_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,14 @@ namespace {
 
 // The strings and icons come from the executable's table, handed down as the
 // program does.
-class ResourcesHandedDown : public testing::Test {
+class ModuleResourcesTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { AfxSetResources(KorvoResources()); }
 };
-using StringResourcesTest = ResourcesHandedDown;
-using IconResourcesTest = ResourcesHandedDown;
 
 // The string table's text comes back whole, or cut to the buffer and closed
 // with a null; a missing id gives nothing.
-TEST_F(StringResourcesTest, LoadStringCopiesAndCuts) {
+TEST_F(ModuleResourcesTest, LoadStringCopiesAndCuts) {
   wchar_t buffer[64];
   EXPECT_EQ(LoadStringW(nullptr, IDS_ABOUTBOX, buffer, 64), 15);
   EXPECT_STREQ(buffer, L"\u5173\u4E8E Korvo(&A)...");
@@ -32,7 +30,7 @@ TEST_F(StringResourcesTest, LoadStringCopiesAndCuts) {
 }
 
 // CString::LoadString answers whether the string exists.
-TEST_F(StringResourcesTest, CStringLoadString) {
+TEST_F(ModuleResourcesTest, CStringLoadString) {
   CString text(L"old");
   EXPECT_TRUE(text.LoadString(IDS_ABOUTBOX));
   EXPECT_EQ(text, CString(L"\u5173\u4E8E Korvo(&A)..."));
@@ -42,7 +40,7 @@ TEST_F(StringResourcesTest, CStringLoadString) {
 
 // The icon group becomes one icon with every size of the group, drawn from the
 // Qt resources; the handle is the same on every load.
-TEST_F(IconResourcesTest, LoadIconHasTheGroupSizes) {
+TEST_F(ModuleResourcesTest, LoadIconHasTheGroupSizes) {
   const HICON handle = LoadIconW(nullptr, IDR_MAINFRAME);
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(LoadIconW(nullptr, IDR_MAINFRAME), handle);

@@ -22,7 +22,7 @@ constexpr int kFileSize = 3 * 1024 * 1024;
 // The dialog proposes the Downloads folder; Enter saves there. The page hears
 // every update with the total from the first one, never an unknown total, and
 // the main window stays on screen.
-TEST(DownloadTest, EnterInTheSaveDialogSavesAndThePageHearsTheTotal) {
+TEST(SaveDialogDownloadTest, EnterInTheSaveDialogSavesAndThePageHearsTheTotal) {
   XSession x;
   ASSERT_TRUE(x.IsRunning());
   LoopbackHttpServer server;

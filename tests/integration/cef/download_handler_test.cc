@@ -3,15 +3,15 @@
 #include <QDir>
 #include <QFile>
 
-#include "cef/qt/downloads.h"
 #include "engine_support.h"
+#include "qt/downloads.h"
 #include "support/loopback_http_server.h"
 #include "support/wait_until.h"
 
 namespace korvo::test {
 namespace {
 
-class DownloadTest : public ::testing::Test {
+class DownloadHandlerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(StartEngine(), nullptr);
@@ -55,7 +55,7 @@ class DownloadTest : public ::testing::Test {
 
 // With the dialog answered, the download is asked about once, reports rising
 // progress with the measured speed, and completes at the chosen path.
-TEST_F(DownloadTest, AnsweredDialogSavesWithRisingProgress) {
+TEST_F(DownloadHandlerTest, AnsweredDialogSavesWithRisingProgress) {
   QStringList proposals;
   korvo::cef::SetSaveDialog([&](QWidget*, const QString& proposed) {
     proposals.append(proposed);
@@ -94,7 +94,7 @@ TEST_F(DownloadTest, AnsweredDialogSavesWithRisingProgress) {
 }
 
 // Without the dialog, the download goes straight to the given path.
-TEST_F(DownloadTest, ContinueWithoutDialogSavesAtPath) {
+TEST_F(DownloadHandlerTest, ContinueWithoutDialogSavesAtPath) {
   korvo::cef::SetSaveDialog([&](QWidget*, const QString&) {
     ADD_FAILURE() << "no dialog was asked for";
     return QString();
@@ -110,7 +110,7 @@ TEST_F(DownloadTest, ContinueWithoutDialogSavesAtPath) {
 
 // A cancelled dialog, or no Continue at all, cancels the download: it never
 // completes and no file is written.
-TEST_F(DownloadTest, CancelledOrUnansweredDownloadNeverCompletes) {
+TEST_F(DownloadHandlerTest, CancelledOrUnansweredDownloadNeverCompletes) {
   const bool show_dialog_cases[] = {true, false};
   korvo::cef::SetSaveDialog([](QWidget*, const QString&) { return QString(); });
   for (const bool answer_with_dialog : show_dialog_cases) {

@@ -1,6 +1,6 @@
-#include "cef/qt/browser.h"
-
 #include <gtest/gtest.h>
+
+#include "qt/browser.h"
 
 namespace {
 

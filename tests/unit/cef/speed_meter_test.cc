@@ -1,6 +1,6 @@
-#include "cef/qt/downloads.h"
-
 #include <gtest/gtest.h>
+
+#include "qt/downloads.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 // Downloads reported to the page that started them, on the real engine with
 // a loopback server; the save dialog is answered by the test.
-#include "cef/qt/downloads.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +8,7 @@
 #include <QWebEngineView>
 
 #include "client/main_client_handler.h"
+#include "qt/downloads.h"
 #include "support/in_process_shell.h"
 #include "support/loopback_http_server.h"
 #include "support/recording_opener.h"
@@ -26,7 +25,7 @@ const char kRecorder[] =
     "window.OnDownloadUpdated = (p, r, t, s) => calls.push(['updated', p, r, t, s]);"
     "window.OnDownloadComplete = () => calls.push(['complete']); 1";
 
-class DownloadsTest : public testing::Test {
+class DownloadReportsTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(StartShellInProcess());
@@ -63,7 +62,7 @@ class DownloadsTest : public testing::Test {
 // A slow download: the dialog proposes the suggested name in the downloads
 // folder; the page hears before, rising updates, then complete; the folder
 // opens.
-TEST_F(DownloadsTest, ReportsProgressAndOpensTheFolder) {
+TEST_F(DownloadReportsTest, ReportsProgressAndOpensTheFolder) {
   HttpReply file(200, "application/octet-stream", QByteArray(3 * 1024 * 1024, 'k'));
   file.headers = {{"Content-Disposition", "attachment; filename=\"data file.bin\""}};
   file.pieces = 30;
@@ -98,7 +97,7 @@ TEST_F(DownloadsTest, ReportsProgressAndOpensTheFolder) {
 
 // Without a Content-Length the total and the percent are unknown (-1, never 0)
 // until the end.
-TEST_F(DownloadsTest, UnknownSizeIsPassedOnAsReported) {
+TEST_F(DownloadReportsTest, UnknownSizeIsPassedOnAsReported) {
   HttpReply file(200, "application/octet-stream", QByteArray(512 * 1024, 'u'));
   file.headers = {{"Content-Disposition", "attachment; filename=stream.bin"}};
   file.pieces = 8;
@@ -116,7 +115,7 @@ TEST_F(DownloadsTest, UnknownSizeIsPassedOnAsReported) {
 
 // A connection dropped halfway and a zero-byte file: reported as the item says,
 // the dropped one never completes, and the shell goes on.
-TEST_F(DownloadsTest, DroppedAndEmptyDownloads) {
+TEST_F(DownloadReportsTest, DroppedAndEmptyDownloads) {
   HttpReply dropped(200, "application/octet-stream", QByteArray(256 * 1024, 'd'));
   dropped.headers = {{"Content-Disposition", "attachment; filename=dropped.bin"}};
   dropped.drop_after = 100 * 1024;
@@ -141,7 +140,7 @@ TEST_F(DownloadsTest, DroppedAndEmptyDownloads) {
 }
 
 // Cancelling the save dialog: no completion and no folder.
-TEST_F(DownloadsTest, CancelledDialogCompletesNothing) {
+TEST_F(DownloadReportsTest, CancelledDialogCompletesNothing) {
   server_.Serve("/cancel.bin", HttpReply(200, "application/octet-stream", QByteArray(1024, 'c')));
   AnswerSaveDialogWith(QString());
   StartDownload(server_.Url("/cancel.bin"));
@@ -152,7 +151,7 @@ TEST_F(DownloadsTest, CancelledDialogCompletesNothing) {
 }
 
 // A download from the popup is reported to the popup's page, not the main one.
-TEST_F(DownloadsTest, PopupDownloadIsReportedToThePopup) {
+TEST_F(DownloadReportsTest, PopupDownloadIsReportedToThePopup) {
   server_.Serve("/page", HttpReply(200, "text/html", "<html><body>popup</body></html>"));
   HttpReply file(200, "application/octet-stream", QByteArray(4096, 'p'));
   file.headers = {{"Content-Disposition", "attachment; filename=popup.bin"}};

@@ -16,7 +16,7 @@ using namespace korvo::test;
 
 namespace {
 
-class FullscreenTest : public testing::Test {
+class FullscreenWindowTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(StartShellInProcess()); }
   HWND main_browser() { return g_mainClientHandler->GetBrowserWindow(); }
@@ -30,7 +30,7 @@ bool HasCaption(const QWidget* window) {
 
 // Entering full screen removes the popup's caption and maximises it; leaving
 // gives both back at the earlier size.
-TEST_F(FullscreenTest, PopupTogglesCaptionAndMaximised) {
+TEST_F(FullscreenWindowTest, PopupTogglesCaptionAndMaximised) {
   LoopbackHttpServer server;
   server.Serve("/video", HttpReply(200, "text/html", "<html><body>video</body></html>"));
   const QString url = server.Url("/video").toString();
@@ -55,7 +55,7 @@ TEST_F(FullscreenTest, PopupTogglesCaptionAndMaximised) {
 }
 
 // A full-screen request in the main browser leaves the main window as it is.
-TEST_F(FullscreenTest, MainBrowserRequestChangesNothing) {
+TEST_F(FullscreenWindowTest, MainBrowserRequestChangesNothing) {
   QWidget* main_window = korvo::win::WidgetFromHandle(GetParent(main_browser()));
   const QRect geometry = main_window->geometry();
   const QString url = Evaluate(main_browser(), "location.href").toString();
