@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
@@ -21,6 +22,7 @@
 
 #include "cef/qt/browser.h"
 #include "cef/qt/downloads.h"
+#include "cef/qt/file_path.h"
 #include "cef/qt/qt_string.h"
 #include "cef/qt/script_bridge.h"
 #include "cef/qt/thread_check.h"
@@ -36,6 +38,13 @@ namespace {
 Engine* g_engine = nullptr;
 
 constexpr char kChromiumFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+// A start prints on standard error only what a user must act on: not the
+// engine's set-up dump (Qt's information lines) nor Chromium's log lines below
+// FATAL, most of them harmless in single-process mode. QT_LOGGING_RULES and
+// Chromium's --log-level, in QTWEBENGINE_CHROMIUM_FLAGS or on the command
+// line, bring them back: both take precedence over these defaults.
+constexpr char kQuietLoggingRules[] = "qt.webenginecontext.info=false\ndefault.info=false";
+constexpr char kQuietChromiumLogging[] = "--log-level=3 ";
 // The profile's name, and the name of its folder in the user's data folder.
 constexpr char kProfileName[] = "korvo";
 constexpr qint64 kStopLoadsLimitMs = 5000;
@@ -221,8 +230,10 @@ void Engine::ReleasePagesAndProfile() {
 void Engine::EndWithProcess() {
   // Pages see no unload: their scripts are off before they go.
   profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  LetFirstNavigationsBegin();
+  if (korvo::win::EventLoopUsable()) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LetFirstNavigationsBegin();
+  }
   ReleasePagesAndProfile();
   // Chromium writes what pages stored (local storage above all) to disk only
   // when Qt WebEngine's context is torn down, which Qt does in its post
@@ -251,13 +262,14 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   ProcessCommandLine(args, settings, application)->GetSwitches(switches);
   const QString locale = ChromiumLocale(ToQString(settings.locale));
   // Chromium reads these when the first profile is made.
-  qputenv(kChromiumFlags,
-          ChromiumFlags(qgetenv(kChromiumFlags), switches, settings.single_process != 0, locale));
+  QLoggingCategory::setFilterRules(QString::fromLatin1(kQuietLoggingRules));
+  qputenv(kChromiumFlags, ChromiumFlags(kQuietChromiumLogging + qgetenv(kChromiumFlags), switches,
+                                        settings.single_process != 0, locale));
   // Chromium's sandbox cannot start as root; a single process has none anyway.
   if (settings.no_sandbox || geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
   auto* engine = new Engine(application, settings.single_process != 0,
-                            MakeProfile(ToQString(settings.cache_path), locale));
+                            MakeProfile(QtFilePath(FileNameBytes(settings.cache_path)), locale));
   InstallBridgeScript(engine->profile());
   if (CefRefPtr<CefRenderProcessHandler> render =
           application ? application->GetRenderProcessHandler() : nullptr)
