@@ -228,7 +228,8 @@ void Engine::ReleasePagesAndProfile() {
 }
 
 void Engine::EndWithProcess() {
-  // Pages see no unload: their scripts are off before they go.
+  // Pages see no unload: their scripts are off before they go. Switching them
+  // off takes a turn of the loop, which a lost display does not allow.
   profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   if (korvo::win::EventLoopUsable()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
