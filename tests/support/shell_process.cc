@@ -26,16 +26,34 @@ void ShellFolder::WriteFile(const QString& relative_path, const QByteArray& cont
 }
 
 ShellProcess::ShellProcess(const ShellFolder& folder, const QString& display,
-                           const QStringList& arguments) {
+                           const QStringList& arguments)
+    : ShellProcess(folder, display, ShellStart{arguments, {}, {}, {}}) {}
+
+ShellProcess::ShellProcess(const ShellFolder& folder, const QString& display,
+                           const ShellStart& start) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove("QT_QPA_PLATFORM");
   environment.insert("DISPLAY", display);
   environment.insert("XDG_RUNTIME_DIR", folder.runtime_dir());
   environment.insert("HOME", folder.home());
   if (display.isEmpty()) environment.remove("DISPLAY");
+  for (const auto& [name, value] : start.environment) {
+    if (value.isNull())
+      environment.remove(name);
+    else
+      environment.insert(name, value);
+  }
   process_.setProcessEnvironment(environment);
   process_.setProcessChannelMode(QProcess::SeparateChannels);
-  process_.start(folder.executable(), arguments);
+  const QString program = start.program.isEmpty() ? folder.executable() : start.program;
+  if (start.redirections.isEmpty()) {
+    process_.start(program, start.arguments);
+  } else {
+    // $0 is the program, "$@" its arguments; exec keeps the process id.
+    process_.start(
+        "/bin/sh",
+        QStringList{"-c", "exec \"$0\" \"$@\" " + start.redirections, program} + start.arguments);
+  }
   process_.waitForStarted(10000);
 }
 

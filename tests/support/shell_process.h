@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QJsonValue>
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -26,10 +28,23 @@ class ShellFolder {
   QTemporaryDir folder_;
 };
 
+// How a test changes the shell's start.
+struct ShellStart {
+  QStringList arguments;
+  // Redirections of the standard descriptors, made by /bin/sh before it
+  // becomes the shell ("<&-", "2>/dev/full").
+  QString redirections;
+  // Set after the test's defaults; a null value removes the variable.
+  QList<QPair<QString, QString>> environment;
+  // The executable to start, if not the folder's own (a link to it, say).
+  QString program;
+};
+
 class ShellProcess {
  public:
   ShellProcess(const ShellFolder& folder, const QString& display,
                const QStringList& arguments = {});
+  ShellProcess(const ShellFolder& folder, const QString& display, const ShellStart& start);
   ~ShellProcess();
 
   bool WaitForExit(int timeout_ms = 30000);

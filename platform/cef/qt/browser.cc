@@ -4,6 +4,7 @@
 #include <QWebEngineScript>
 
 #include "qt/engine.h"
+#include "qt/file_path.h"
 #include "qt/qt_string.h"
 #include "qt/thread_check.h"
 #include "win/widget_handles.h"
@@ -21,7 +22,7 @@ class MainFrame : public CefFrame {
   // CefFrame methods:
   void LoadURL(const CefString& url) override {
     REQUIRE_UI_THREAD();
-    if (QWebEnginePage* page = browser_->page()) page->load(UrlFromText(ToQString(url)));
+    if (QWebEnginePage* page = browser_->page()) page->load(UrlFromText(url));
   }
 
   void LoadString(const CefString& string_val, const CefString& url) override {
@@ -76,9 +77,10 @@ HWND RegisterBrowserWindow(QWebEngineView* view, CefRefPtr<Browser> browser) {
 
 }  // namespace
 
-QUrl UrlFromText(const QString& text) {
-  if (text.startsWith(QLatin1Char('/'))) return QUrl::fromLocalFile(text);
-  return QUrl::fromUserInput(text);
+QUrl UrlFromText(const CefString& text) {
+  const QString address = ToQString(text);
+  if (address.startsWith(QLatin1Char('/'))) return FileUrl(FileNameBytes(text));
+  return QUrl::fromUserInput(address);
 }
 
 Browser::Browser(Engine* engine, int id, CefRefPtr<CefClient> client, QWebEngineView* view)
@@ -173,7 +175,7 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& window_info, CefRefPtr<C
   engine->AddBrowser(browser, view);
 
   if (window_info.style & WS_VISIBLE) view->show();
-  browser->page()->load(UrlFromText(ToQString(url)));
+  browser->page()->load(UrlFromText(url));
   // Announced once the loop runs, as CEF does.
   QTimer::singleShot(0, engine, [browser] {
     REQUIRE_UI_THREAD();

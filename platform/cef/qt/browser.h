@@ -15,7 +15,7 @@ namespace korvo::cef {
 
 // A plain absolute path becomes a file URL; anything else is read as a user
 // would type it into an address bar.
-QUrl UrlFromText(const QString& text);
+QUrl UrlFromText(const CefString& text);
 
 // Made by CreateBrowser; used on the main thread only. The engine holds a
 // reference while it is open, and its page holds one while the page lives;

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
@@ -21,6 +22,7 @@
 
 #include "qt/browser.h"
 #include "qt/downloads.h"
+#include "qt/file_path.h"
 #include "qt/qt_string.h"
 #include "qt/script_bridge.h"
 #include "qt/thread_check.h"
@@ -32,6 +34,13 @@ namespace {
 Engine* g_engine = nullptr;
 
 constexpr char kChromiumFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+// A start prints on standard error only what a user must act on: not the
+// engine's set-up dump (Qt's information lines) nor Chromium's log lines below
+// FATAL, most of them harmless in single-process mode. QT_LOGGING_RULES and
+// Chromium's --log-level, in QTWEBENGINE_CHROMIUM_FLAGS or on the command
+// line, bring them back: both take precedence over these defaults.
+constexpr char kQuietLoggingRules[] = "qt.webenginecontext.info=false\ndefault.info=false";
+constexpr char kQuietChromiumLogging[] = "--log-level=3 ";
 // The profile's name, and the name of its folder in the user's data folder.
 constexpr char kProfileName[] = "korvo";
 constexpr qint64 kStopLoadsLimitMs = 5000;
@@ -215,10 +224,13 @@ void Engine::ReleasePagesAndProfile() {
 }
 
 void Engine::EndWithProcess() {
-  // Pages see no unload: their scripts are off before they go.
+  // Pages see no unload: their scripts are off before they go. Switching them
+  // off takes a turn of the loop, which a lost display does not allow.
   profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  LetFirstNavigationsBegin();
+  if (korvo::win::EventLoopUsable()) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LetFirstNavigationsBegin();
+  }
   // Chromium writes what pages stored (local storage above all) to disk only
   // when Qt WebEngine's context is torn down, in Qt's post routines, which the
   // window layer runs next as the process ends; pages and profile go first.
@@ -245,13 +257,14 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   ProcessCommandLine(args, settings, application)->GetSwitches(switches);
   const QString locale = ChromiumLocale(ToQString(settings.locale));
   // Chromium reads these when the first profile is made.
-  qputenv(kChromiumFlags,
-          ChromiumFlags(qgetenv(kChromiumFlags), switches, settings.single_process != 0, locale));
+  QLoggingCategory::setFilterRules(QString::fromLatin1(kQuietLoggingRules));
+  qputenv(kChromiumFlags, ChromiumFlags(kQuietChromiumLogging + qgetenv(kChromiumFlags), switches,
+                                        settings.single_process != 0, locale));
   // Chromium's sandbox cannot start as root; a single process has none anyway.
   if (settings.no_sandbox || geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
   auto* engine = new Engine(application, settings.single_process != 0,
-                            MakeProfile(ToQString(settings.cache_path), locale));
+                            MakeProfile(QtFilePath(FileNameBytes(settings.cache_path)), locale));
   InstallBridgeScript(engine->profile());
   if (CefRefPtr<CefRenderProcessHandler> render =
           application ? application->GetRenderProcessHandler() : nullptr)

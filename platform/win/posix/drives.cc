@@ -101,7 +101,7 @@ std::vector<std::wstring> DriveRoots() {
   mount_points.erase(std::unique(mount_points.begin(), mount_points.end()), mount_points.end());
   std::vector<std::wstring> roots;
   for (const auto& mount_point : mount_points) {
-    std::wstring root = korvo::win::FromUtf8(mount_point.string());
+    std::wstring root = korvo::win::WideFromFileName(mount_point.string());
     if (root.back() != L'/') root += L'/';
     roots.push_back(root);
   }
@@ -156,7 +156,8 @@ DWORD GetLogicalDriveStringsW(DWORD size, LPWSTR buffer) {
 
 UINT GetDriveTypeW(LPCWSTR root) {
   if (!root) return DRIVE_NO_ROOT_DIR;
-  const std::string device = DeviceMountedAt(WithoutClosingSlash(korvo::win::ToUtf8(root)));
+  const std::string device =
+      DeviceMountedAt(WithoutClosingSlash(korvo::win::FileNameFromWide(root)));
   if (device.empty()) return DRIVE_NO_ROOT_DIR;
   const std::string disk = DiskOf(device);
   if (disk.rfind("sr", 0) == 0) return DRIVE_CDROM;

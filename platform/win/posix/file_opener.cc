@@ -73,6 +73,6 @@ HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR par
   if (!file || !*file) return reinterpret_cast<HINSTANCE>(kFileNotFound);
   const std::string opener = FindOnPath("xdg-open");
   if (opener.empty()) return reinterpret_cast<HINSTANCE>(kFileNotFound);
-  const bool started = StartDetached(opener, AsOperand(korvo::win::ToUtf8(file)));
+  const bool started = StartDetached(opener, AsOperand(korvo::win::FileNameFromWide(file)));
   return reinterpret_cast<HINSTANCE>(started ? kStarted : kFileNotFound);
 }

@@ -1,14 +1,13 @@
-// Wide texts (UTF-32 on Linux) as the layer passes them: to and from UTF-8 for
-// file names and paths, and out into a caller's buffer.
+// Wide texts (UTF-32 on Linux) as the layer passes them: to and from the bytes
+// of file names and paths (win/file_names.h), and out into a caller's buffer.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-namespace korvo::win {
+#include "win/file_names.h"
 
-std::string ToUtf8(const std::wstring& text);
-std::wstring FromUtf8(const std::string& text);
+namespace korvo::win {
 
 // Copies the text into the caller's buffer of `size` characters (at least 1),
 // cut to fit and always closed with a null; the result is the number of

@@ -4,9 +4,16 @@
 
 #include "qt/x11_connection.h"
 #include "win/afxwin.h"
+#include "posix/process_start.h"
 #include "win/process_end.h"
 
 namespace {
+
+// Before every library's and every static object's initialiser: a file or
+// socket opened there must not take the number of a closed standard
+// descriptor.
+[[gnu::used, gnu::section(".preinit_array")]] void (*const kPrepareStandardDescriptors)(
+    int, char**, char**) = korvo::win::PrepareStandardDescriptors;
 
 // The one application object, made before the entry runs.
 CWinApp* g_application = nullptr;
@@ -29,6 +36,7 @@ int AfxWinMain(int argc, char** argv) {
     std::fprintf(stderr, "korvo: no application object\n");
     return 1;
   }
+  korvo::win::SetHomeWhenUnset();
   if (!korvo::win::ChooseDisplayPlatform()) return 1;
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   application->m_argc = argc;

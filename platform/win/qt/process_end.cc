@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QWidget>
 #include <cstdio>
 
 #include "win/process_end.h"
+#include "qt/x11_connection.h"
 #include "win/windows.h"
 
 QT_BEGIN_NAMESPACE
@@ -39,6 +41,10 @@ int g_signal_pipe[2] = {-1, -1};
 
 // Set once the end has begun; read in the signal handler too.
 volatile sig_atomic_t g_ending = 0;
+
+// Set when the display connection broke: from then on every turn of the
+// event loop ends the process from inside (Qt calls exit).
+bool g_display_lost = false;
 
 std::function<void()>& EndWork() {
   static std::function<void()> work;
@@ -85,13 +91,29 @@ void OnTerminationSignal(int signal_number) {
   if (g_ending) EndNow();
   g_ending = 1;
   ArmDeadline();
-  for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
-  // The windows go from the screen now, not after the end work.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (!g_display_lost) {
+    for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+    // The windows go from the screen now, not after the end work.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
   if (EndWork()) EndWork()();
   // The application object is never destroyed, so its end runs here.
   qt_call_post_routines();
   EndNow();
+}
+
+QtMessageHandler g_next_message_handler = nullptr;
+
+// Qt ends the process with exit(1) right after its warning that the display
+// connection broke; exit() would end it without the end work. The end begins
+// here instead, with Qt's status, once the warning is out.
+void EndOnDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (g_next_message_handler) g_next_message_handler(type, context, message);
+  if (type != QtWarningMsg || g_ending || !korvo::win::DisplayConnectionLost()) return;
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+  g_display_lost = true;
+  g_end_code = 1;
+  EndProcess();
 }
 
 }  // namespace
@@ -99,6 +121,8 @@ void OnTerminationSignal(int signal_number) {
 namespace korvo::win {
 
 bool ProcessEnding() { return g_ending; }
+
+bool EventLoopUsable() { return !g_display_lost; }
 
 void SetProcessEndWork(std::function<void()> work) { EndWork() = std::move(work); }
 
@@ -113,6 +137,7 @@ void HandleTerminationSignals() {
       }
       EndProcess();
     });
+    g_next_message_handler = qInstallMessageHandler(EndOnDisplayLoss);
   }
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;

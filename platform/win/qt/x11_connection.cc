@@ -232,6 +232,11 @@ bool ChooseDisplayPlatform() {
   return true;
 }
 
+bool DisplayConnectionLost() {
+  xcb_connection_t* connection = x11::Connection();
+  return connection && xcb_connection_has_error(connection) != 0;
+}
+
 void PublishWindowProperties(HWND hwnd) {
   const WindowRecord* record = FindWindowRecord(hwnd);
   if (!record) return;

@@ -18,6 +18,9 @@ namespace korvo::win {
 // reachable and the xcb platform is chosen; when it is not, one line on
 // standard error says so and the result is false.
 bool ChooseDisplayPlatform();
+// Whether the application's connection to the X server broke (the server
+// went away).
+bool DisplayConnectionLost();
 // Writes the window's SetPropW values again to its native window (after Qt
 // made a new one).
 void PublishWindowProperties(HWND hwnd);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <string>
@@ -15,10 +16,12 @@ namespace {
 using korvo::test::HelperEnvironment;
 using korvo::test::WaitUntil;
 
-// Starts the helper holding the lock and waits for its report.
+// Starts the helper holding the lock and waits for its report. A null
+// runtime folder leaves XDG_RUNTIME_DIR unset.
 std::string StartLockHolder(QProcess& holder, const QString& runtime_dir, const QString& name) {
   QProcessEnvironment environment = HelperEnvironment();
-  environment.insert("XDG_RUNTIME_DIR", runtime_dir);
+  environment.remove("XDG_RUNTIME_DIR");
+  if (!runtime_dir.isNull()) environment.insert("XDG_RUNTIME_DIR", runtime_dir);
   holder.setProcessEnvironment(environment);
   holder.start(KORVO_WIN_TEST_HELPER, {"hold-lock", name});
   if (!holder.waitForStarted() ||
@@ -60,21 +63,42 @@ TEST_F(InstanceLockTest, SecondHolderSeesItUntilTheFirstIsKilled) {
   EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
 }
 
-// Without XDG_RUNTIME_DIR the lock lives in a folder of the user's that only
-// the user can enter.
-TEST_F(InstanceLockTest, FallsBackToAPrivateFolder) {
-  unsetenv("XDG_RUNTIME_DIR");
-  const std::string name = "korvo-test-" + std::to_string(getpid());
-  const std::wstring wide(name.begin(), name.end());
-  ASSERT_NE(CreateMutexW(nullptr, TRUE, wide.c_str()), nullptr);
-  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
-  const std::string folder = "/tmp/korvo-" + std::to_string(getuid());
-  struct stat info {};
-  ASSERT_EQ(stat((folder + "/" + name + ".lock").c_str(), &info), 0);
-  ASSERT_EQ(stat(folder.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
-  EXPECT_EQ(info.st_uid, getuid());
-  unlink((folder + "/" + name + ".lock").c_str());
+// The lock needs no folder: whatever XDG_RUNTIME_DIR names (a file, nothing,
+// a read-only folder, or it is unset), a second holder sees the first, no
+// file is made, and another runtime folder (another logon) is another lock.
+TEST_F(InstanceLockTest, NeedsNoUsableFolder) {
+  const QString file = runtime_dir_.filePath("file");
+  QFile(file).open(QIODevice::WriteOnly);
+  const QString read_only = runtime_dir_.filePath("read-only");
+  QDir().mkpath(read_only);
+  QFile::setPermissions(read_only, QFile::ReadOwner | QFile::ExeOwner);
+  const struct {
+    const char* name;
+    QString runtime_dir;
+  } cases[] = {
+      {"a file", file},
+      {"missing", runtime_dir_.filePath("missing")},
+      {"read-only", read_only},
+      {"unset", QString()},
+  };
+  // Unset, the name is shared with every start of this user: make it this
+  // test's own.
+  const QString name = "Pelmar-test-" + QString::number(getpid());
+  for (const auto& c : cases) {
+    QProcess first;
+    EXPECT_EQ(StartLockHolder(first, c.runtime_dir, name), "lock 0") << c.name;
+    QProcess second;
+    EXPECT_EQ(StartLockHolder(second, c.runtime_dir, name), "lock 183") << c.name;
+    QProcess other_logon;
+    EXPECT_EQ(StartLockHolder(other_logon, runtime_dir_.path(), name), "lock 0") << c.name;
+    for (QProcess* holder : {&first, &second, &other_logon}) {
+      holder->closeWriteChannel();
+      holder->waitForFinished();
+    }
+  }
+  EXPECT_EQ(QDir(runtime_dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({"file", "read-only"}));
+  EXPECT_TRUE(QDir(read_only).isEmpty());
 }
 
 }  // namespace

@@ -62,6 +62,20 @@ TEST(CefStringTest, InvalidInputBecomesReplacementCharacters) {
             u"a\uFFFD\uFFFD");
 }
 
+// Wide text keeps the escapes of file-name bytes (U+DC80..U+DCFF) both ways;
+// texts for pages show U+FFFD for them.
+TEST(CefStringTest, FileNameEscapesSurviveWideText) {
+  const std::wstring wide{L'a', wchar_t(0xDCFF), wchar_t(0xDC80), L'b'};
+  const CefString text(wide);
+  EXPECT_EQ(text.ToString16(), (std::u16string{u'a', char16_t(0xDCFF), char16_t(0xDC80), u'b'}));
+  EXPECT_EQ(text.ToWString(), wide);
+  EXPECT_EQ(text.ToString(),
+            "a\xef\xbf\xbd\xef\xbf\xbd"
+            "b");
+  // Other lone low surrogates are not escapes.
+  EXPECT_EQ(CefString(std::wstring{wchar_t(0xDC7F)}).ToWString(), L"\uFFFD");
+}
+
 // Null pointers give the empty string, as CEF's do.
 TEST(CefStringTest, NullPointersAreEmpty) {
   EXPECT_TRUE(CefString(static_cast<const char*>(nullptr)).empty());

@@ -10,11 +10,15 @@ namespace korvo::win {
 // engine never keeps an invisible process alive.
 inline constexpr unsigned kProcessEndLimitSeconds = 2;
 
-// Work done once before the process ends by TerminateProcess or by SIGTERM,
-// SIGINT or SIGHUP (saving what pages stored). It runs on the main thread
-// after every window has been hidden; from then on no window message is
-// delivered. Empty: nothing to do.
+// Work done once before the process ends by TerminateProcess, by SIGTERM,
+// SIGINT or SIGHUP, or because the display connection broke (saving what
+// pages stored). It runs on the main thread after every window has been
+// hidden; from then on no window message is delivered. Empty: nothing to do.
 void SetProcessEndWork(std::function<void()> work);
+
+// Whether the end work may run the event loop: not once the display
+// connection broke, when any turn of it would end the process at once.
+bool EventLoopUsable();
 
 // From now on SIGTERM, SIGINT and SIGHUP end the process in order: the end
 // work runs, then the process ends by that signal (a second one ends it at
