@@ -43,6 +43,12 @@ QStringList FilesUnder(const QString& folder) {
   return files;
 }
 
+// The whole content of a file; empty when there is none.
+QByteArray ContentOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The files in the working folder, which the shell shares with the test.
 QStringList WorkingFolderFiles() { return QDir().entryList(QDir::Files | QDir::Hidden); }
 
@@ -70,6 +76,12 @@ class DesktopKeys {
     x_.Run("xdotool", {"key", key});
   }
 
+  // Types the text over what the window's focused field holds.
+  void TypeIn(const QString& window, const QString& text) const {
+    PressKeyIn(window, "ctrl+a");
+    x_.Run("xdotool", {"type", "--delay", "20", text});
+  }
+
   bool WaitForDialogToClose() const {
     return WaitUntil([&] { return OtherWindow().isEmpty(); });
   }
@@ -95,8 +107,8 @@ class DesktopKeys {
 // folder, so Enter saves it there; the parent folders, a start-up folder, the
 // file system's root and the working folder get nothing, not even a part
 // file, and Escape saves nothing. Then, with the downloads folder gone, the
-// next dialog makes it again and saves there. The page hears of every
-// download as before.
+// next dialog makes it again and saves there; a path the user types is
+// followed. The page hears of every download as before.
 TEST(DownloadNamesTest, HostileNamesAreSavedUnderPlainNamesInTheDownloadsFolder) {
   const NameCase cases[] = {
       {"up into a start-up folder", R"(attachment; filename="../.config/autostart/evil.desktop")",
@@ -135,6 +147,7 @@ TEST(DownloadNamesTest, HostileNamesAreSavedUnderPlainNamesInTheDownloadsFolder)
           QByteArray("content of case ") + cases[i].note);
   offer("cancelled", R"(attachment; filename="../cancelled.txt")", "never saved");
   offer("again", "attachment; filename=again.txt", "content of the last download");
+  offer("typed", R"(attachment; filename="../server.txt")", "content the user placed");
   RecordingOpener opener;
   ShellFolder folder(KORVO_EXECUTABLE, R"(<html><body>)" + links + R"(<script>
 window.calls = [];
@@ -150,13 +163,16 @@ window.OnDownloadComplete = () => calls.push('complete');
   const QStringList working_folder_before = WorkingFolderFiles();
   const DesktopKeys keys(x, shell, x.WaitForWindow("^Merovan$"));
 
-  // Presses the link with Enter, then the key in the save dialog; whether the
+  // Presses the link with Enter, then in the save dialog types the path when
+  // one is given, over the proposed one, and presses the key; whether the
   // dialog came and went.
-  const auto answer_download = [&](const QString& link_id, const char* key) {
+  const auto answer_download = [&](const QString& link_id, const char* key,
+                                   const QString& typed_path = QString()) {
     pages.Evaluate("index.html", QString("document.getElementById('%1').focus()").arg(link_id));
     keys.PressEnterInMainWindow();
     const QString dialog = keys.WaitForDialog();
     if (dialog.isEmpty()) return false;
+    if (!typed_path.isEmpty()) keys.TypeIn(dialog, typed_path);
     keys.PressKeyIn(dialog, key);
     return keys.WaitForDialogToClose();
   };
@@ -171,9 +187,8 @@ window.OnDownloadComplete = () => calls.push('complete');
     calls << "before"
           << "complete";
     ASSERT_TRUE(page_heard(calls.join(','))) << c.note;
-    QFile saved(downloads + "/" + c.saved_name);
-    EXPECT_TRUE(saved.open(QIODevice::ReadOnly)) << c.note;
-    EXPECT_EQ(saved.readAll(), QByteArray("content of case ") + c.note) << c.note;
+    EXPECT_EQ(ContentOf(downloads + "/" + c.saved_name), QByteArray("content of case ") + c.note)
+        << c.note;
   }
   // Escape in the dialog saves nothing at all.
   ASSERT_TRUE(answer_download("cancelled", "Escape"));
@@ -196,9 +211,18 @@ window.OnDownloadComplete = () => calls.push('complete');
   calls << "before"
         << "complete";
   EXPECT_TRUE(page_heard(calls.join(',')));
-  QFile saved_again(downloads + "/again.txt");
-  EXPECT_TRUE(saved_again.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved_again.readAll(), "content of the last download");
+  EXPECT_EQ(ContentOf(downloads + "/again.txt"), "content of the last download");
   EXPECT_EQ(QDir(downloads).entryList(QDir::Files | QDir::Hidden), QStringList{"again.txt"});
+
+  // A path the user types is the user's choice, outside the downloads folder too.
+  const QString typed_path = folder.home() + "/Documents/typed.txt";
+  ASSERT_TRUE(QDir(folder.home()).mkdir("Documents"));
+  ASSERT_TRUE(answer_download("typed", "Return", typed_path));
+  calls << "before"
+        << "complete";
+  EXPECT_TRUE(page_heard(calls.join(',')));
+  EXPECT_EQ(ContentOf(typed_path), "content the user placed");
+  EXPECT_FALSE(QFile::exists(downloads + "/server.txt"));
+
   EXPECT_TRUE(shell.IsRunning());
 }
