@@ -148,6 +148,7 @@ TEST(DownloadNamesTest, HostileNamesAreSavedUnderPlainNamesInTheDownloadsFolder)
   offer("cancelled", R"(attachment; filename="../cancelled.txt")", "never saved");
   offer("again", "attachment; filename=again.txt", "content of the last download");
   offer("typed", R"(attachment; filename="../server.txt")", "content the user placed");
+  // Each finished download opens its folder: recorded, not opened.
   RecordingOpener opener;
   ShellFolder folder(KORVO_EXECUTABLE, R"(<html><body>)" + links + R"(<script>
 window.calls = [];
