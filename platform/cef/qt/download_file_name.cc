@@ -22,7 +22,6 @@ bool IsUnsafe(char32_t c) {
   switch (QChar::category(c)) {
     case QChar::Other_Control:
     case QChar::Other_Format:
-    case QChar::Other_Surrogate:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
       return true;

@@ -233,8 +233,9 @@ void Downloads::OnDownloadRequested(QWebEngineDownloadRequest* request) {
     return;
   }
   auto* tracker = new DownloadTracker(browser, request);
-  // The engine's own target joins the server's name to the profile's folder
-  // as it stands, "../" and all: only the safe name is proposed, there.
+  // The engine's own target is the server's name joined to the profile's
+  // folder, "../" and all: the handler and the dialog get the safe name in
+  // that folder instead.
   const DownloadState state = tracker->CurrentState();
   const QString default_path = QDir(profile_->downloadPath()).filePath(state.suggested_name);
   CefRefPtr<BeforeDownloadCallback> callback =
