@@ -30,8 +30,14 @@ class DownloadReportsTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(StartShellInProcess());
     Main(kRecorder);
+    // The downloads folder is made where it is missing: a home of the test's
+    // own keeps it out of the real one.
+    qputenv("HOME", home_.path().toUtf8());
   }
-  void TearDown() override { korvo::cef::SetSaveDialog(nullptr); }
+  void TearDown() override {
+    korvo::cef::SetSaveDialog(nullptr);
+    qputenv("HOME", real_home_);
+  }
 
   HWND main_browser() { return g_mainClientHandler->GetBrowserWindow(); }
   QVariant Main(const QString& script) { return Evaluate(main_browser(), script); }
@@ -52,6 +58,8 @@ class DownloadReportsTest : public testing::Test {
   }
 
   QString proposed_path_;
+  const QByteArray real_home_ = qgetenv("HOME");
+  QTemporaryDir home_;
   QTemporaryDir folder_;
   LoopbackHttpServer server_;
   RecordingOpener opener_;
@@ -75,7 +83,7 @@ TEST_F(DownloadReportsTest, ReportsProgressAndOpensTheFolder) {
   ASSERT_TRUE(WaitForScript(main_browser(),
                             "calls.length > 0 && calls[calls.length - 1][0] === 'complete'"))
       << Main("JSON.stringify(calls)").toString().toStdString();
-  EXPECT_TRUE(proposed_path_.endsWith("/data file.bin")) << proposed_path_.toStdString();
+  EXPECT_EQ(proposed_path_, home_.filePath("Downloads/data file.bin"));
   EXPECT_EQ(QFileInfo(saved).size(), 3 * 1024 * 1024);
   EXPECT_EQ(Main("calls[0][0]").toString(), "before");
   // The size the server sent comes with the first update and every later one.

@@ -13,6 +13,7 @@
 
 #include "cef/cef_download_handler.h"
 #include "qt/browser.h"
+#include "qt/download_file_name.h"
 #include "qt/page.h"
 #include "qt/qt_string.h"
 #include "qt/thread_check.h"
@@ -177,7 +178,7 @@ class DownloadTracker : public QObject {
     if (state != QWebEngineDownloadRequest::DownloadRequested)
       item.full_path = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
     item.url = request_->url().toString();
-    item.suggested_name = request_->suggestedFileName();
+    item.suggested_name = SafeDownloadFileName(request_->suggestedFileName());
     return item;
   }
 
@@ -215,7 +216,8 @@ class DownloadTracker : public QObject {
 
 }  // namespace
 
-Downloads::Downloads(QWebEngineProfile* profile, QObject* parent) : QObject(parent) {
+Downloads::Downloads(QWebEngineProfile* profile, QObject* parent)
+    : QObject(parent), profile_(profile) {
   connect(profile, &QWebEngineProfile::downloadRequested, this, &Downloads::OnDownloadRequested);
 }
 
@@ -231,12 +233,15 @@ void Downloads::OnDownloadRequested(QWebEngineDownloadRequest* request) {
     return;
   }
   auto* tracker = new DownloadTracker(browser, request);
-  const QString default_path =
-      QDir(request->downloadDirectory()).filePath(request->downloadFileName());
+  // The engine's own target is the server's name joined to the profile's
+  // folder, "../" and all: the handler and the dialog get the safe name in
+  // that folder instead.
+  const DownloadState state = tracker->CurrentState();
+  const QString default_path = QDir(profile_->downloadPath()).filePath(state.suggested_name);
   CefRefPtr<BeforeDownloadCallback> callback =
       new BeforeDownloadCallback(browser->view(), default_path);
-  handler->OnBeforeDownload(browser.get(), new DownloadItem(tracker->CurrentState()),
-                            FromQString(request->suggestedFileName()), callback.get());
+  handler->OnBeforeDownload(browser.get(), new DownloadItem(state),
+                            FromQString(state.suggested_name), callback.get());
   const std::optional<QString> path = callback->Finish();
   if (!path) {
     request->cancel();

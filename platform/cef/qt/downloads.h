@@ -24,6 +24,8 @@ class Downloads : public QObject {
   // Asks OnBeforeDownload, then accepts or cancels: the engine wants the
   // answer before this returns.
   void OnDownloadRequested(QWebEngineDownloadRequest* request);
+
+  QWebEngineProfile* const profile_;  // the engine's, which outlives this
 };
 
 // The save dialog a download shows when its handler asks for one. Returns the

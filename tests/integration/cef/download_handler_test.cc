@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include "engine_support.h"
 #include "qt/downloads.h"
@@ -128,6 +129,29 @@ TEST_F(DownloadHandlerTest, CancelledOrUnansweredDownloadNeverCompletes) {
     EXPECT_FALSE(QFileInfo::exists(proposed_));
     EXPECT_TRUE(QDir(folder_.path()).isEmpty());
   }
+}
+
+// A name with folders in it reaches the handler and the dialog as a plain
+// name in the profile's downloads folder.
+TEST_F(DownloadHandlerTest, ServerNameWithFoldersIsProposedAsAPlainName) {
+  HttpReply file{200, "application/octet-stream", "escaping"};
+  file.headers.append(qMakePair(QByteArray("Content-Disposition"),
+                                QByteArray(R"(attachment; filename="../../escape.bin")")));
+  server_.Serve("/escape.bin", file);
+  QStringList proposals;
+  korvo::cef::SetSaveDialog([&](QWidget*, const QString& proposed) {
+    proposals.append(proposed);
+    return QString();
+  });
+  client_->on_before_download = [&](CefRefPtr<CefBeforeDownloadCallback> callback) {
+    callback->Continue(CefString(), true);
+  };
+  browser_->GetMainFrame()->LoadURL(server_.Url("/escape.bin").toString().toStdString());
+  ASSERT_TRUE(WaitUntil([&] { return !proposals.isEmpty(); }));
+  EXPECT_EQ(client_->before_downloads, std::vector<std::string>({"escape.bin"}));
+  EXPECT_EQ(proposals,
+            QStringList{QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+                            .filePath("escape.bin")});
 }
 
 }  // namespace

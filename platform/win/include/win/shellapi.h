@@ -13,5 +13,5 @@ HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR par
                         LPCWSTR directory, int show_command);
 
 // The user's downloads folder (the desktop's XDG setting), without a closing
-// '/'.
+// '/'; created when it is missing.
 std::wstring GetDownloadsFolderPath();
