@@ -160,6 +160,7 @@ Engine::Engine(CefRefPtr<CefApp> app, bool single_process, QWebEngineProfile* pr
 }
 
 Engine::~Engine() {
+  ending_ = true;
   korvo::win::SetProcessEndWork(nullptr);
   StopLoads();
   ReleasePagesAndProfile();
@@ -219,6 +220,7 @@ void Engine::ReleasePagesAndProfile() {
 }
 
 void Engine::EndWithProcess() {
+  ending_ = true;
   // Pages see no unload: their scripts are off before they go.
   profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
