@@ -6,6 +6,7 @@
 #include "bridge/extension_source.h"
 #include "client/main_client_handler.h"
 #include "popup/dlg_pop.h"
+#include "popup/popup_requests.h"
 #include "shell/korvo_dlg.h"
 #include "shell/module_directory.h"
 
@@ -110,10 +111,17 @@ void BrowserApp::OnWebKitInitialized() {
 }
 
 void BrowserApp::ShowPopup(int width, int height, const CString& url, const CString& title) {
+  if (!popup_requests_)
+    popup_requests_ =
+        new PopupRequests([this](const PopupRequest& request) { OpenPopup(request); });
+  popup_requests_->Add({width, height, url, title});
+}
+
+void BrowserApp::OpenPopup(const PopupRequest& request) {
   if (!popup_dialog_) popup_dialog_ = new CDlgPop(main_dialog_);
   popup_dialog_->RetireWindow();
   popup_dialog_->Create(IDD_DIALOG_POP, main_dialog_);
-  popup_dialog_->SetupPopup(width, height, url, title);
+  popup_dialog_->SetupPopup(request.width, request.height, request.url, request.title);
   popup_dialog_->ShowWindow(SW_SHOW);
 }
 

@@ -9,6 +9,8 @@
 class BridgeHandler;
 class CDlgPop;
 class CKorvoDlg;
+class PopupRequests;
+struct PopupRequest;
 
 class BrowserApp : public CefApp, public CefBrowserProcessHandler, public CefRenderProcessHandler {
  public:
@@ -28,15 +30,22 @@ class BrowserApp : public CefApp, public CefBrowserProcessHandler, public CefRen
   // CefRenderProcessHandler methods:
   void OnWebKitInitialized() override;
 
-  // The popup window's entry points, called by the script bridge.
+  // The popup window's entry points, called by the script bridge. A popup
+  // opens a moment after the call; calls that come faster than that are
+  // merged, and the last one wins.
   void ShowPopup(int width, int height, const CString& url, const CString& title);
   void ClosePopup();
 
  private:
+  // Retires the current popup window and opens a new one for the request.
+  void OpenPopup(const PopupRequest& request);
+
   // The main window; owned. Set once by OnContextInitialized.
   CKorvoDlg* main_dialog_ = nullptr;
   // The popup window; owned. Set by the first ShowPopup.
   CDlgPop* popup_dialog_ = nullptr;
+  // The PopWindow calls waiting for their popup; made by the first one.
+  CefRefPtr<PopupRequests> popup_requests_;
   // Kept alive by the extension registration, not by this object.
   BridgeHandler* bridge_handler_ = nullptr;
 

@@ -23,9 +23,14 @@ BOOL CDlgPop::OnInitDialog() {
 void CDlgPop::RetireWindow() {
   DestroyWindowsOfClosedBrowsers();
   if (!m_hWnd) return;
+  // A browser not announced yet cannot be asked to close, nor would anyone
+  // ask later: the window goes now and takes the browser's view with it.
+  if (!m_client || !m_client->GetBrowserWindow()) {
+    DestroyWindow();
+    return;
+  }
   ShowWindow(SW_HIDE);
-  if (m_client && m_client->GetBrowserWindow())
-    PostMessageW(m_client->GetBrowserWindow(), WM_CLOSE, 0, 0);
+  PostMessageW(m_client->GetBrowserWindow(), WM_CLOSE, 0, 0);
   retired_windows_.push_back({Detach(), m_client});
 }
 
@@ -55,10 +60,12 @@ void CDlgPop::SetupPopup(int width, int height, const CString& url, const CStrin
   window_info.style = WS_CHILD | WS_VISIBLE;
   window_info.x = 0;
   window_info.y = 0;
-  // The outer size: the view reaches past the client area until the next
-  // size change fits it.
-  window_info.width = m_width;
-  window_info.height = m_height;
+  // The outer size the window got, within the window system's limits: the
+  // view reaches past the client area until the next size change fits it.
+  RECT outer{};
+  ::GetWindowRect(m_hWnd, &outer);
+  window_info.width = outer.right - outer.left;
+  window_info.height = outer.bottom - outer.top;
   window_info.parent_window = m_hWnd;
   CefBrowserHost::CreateBrowser(window_info, m_client.get(), m_url, browser_settings, nullptr);
 }

@@ -18,8 +18,9 @@ class CDlgPop : public CDialog {
   enum { IDD = IDD_DIALOG_POP };
 
   // Each popup gets a new window. The previous one is hidden and its browser
-  // asked to close; the window is destroyed once that browser has gone, so a
-  // long run does not pile up windows.
+  // asked to close; the window is destroyed once that browser has gone (at
+  // once while its browser is still being created), so a long run does not
+  // pile up windows.
   void RetireWindow();
   // Sizes (outer size), titles and centres the new window and starts its
   // browser on the address with a new client.

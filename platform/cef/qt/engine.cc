@@ -165,6 +165,7 @@ Engine::Engine(CefRefPtr<CefApp> app, bool single_process, QWebEngineProfile* pr
 }
 
 Engine::~Engine() {
+  ending_ = true;
   korvo::win::SetProcessEndWork(nullptr);
   StopLoads();
   ReleasePagesAndProfile();
@@ -224,6 +225,7 @@ void Engine::ReleasePagesAndProfile() {
 }
 
 void Engine::EndWithProcess() {
+  ending_ = true;
   // Pages see no unload: their scripts are off before they go. Switching them
   // off takes a turn of the loop, which a lost display does not allow.
   profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);

@@ -65,6 +65,10 @@ class Engine : public QObject {
   // Tells the browser process handler about a render process once per pid.
   void AnnounceRenderProcess(qint64 pid);
 
+  // Whether the engine is shutting down or the process ending: posted work
+  // no longer runs.
+  bool ending() const { return ending_; }
+
  private:
   // Stops the loads under way and waits (a bounded time) until they ended: a
   // page torn down mid-load can keep Chromium from shutting down.
@@ -88,6 +92,7 @@ class Engine : public QObject {
   QList<QPointer<QWebEngineView>> views_;  // every view made, deleted at the end
   QSet<qint64> announced_pids_;            // render processes already announced
   int last_browser_id_ = 0;
+  bool ending_ = false;
 };
 
 }  // namespace korvo::cef

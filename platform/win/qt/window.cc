@@ -265,7 +265,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   QWidget* widget = WidgetFromHandle(hwnd);
   if (!widget || !rect) return FALSE;
   *rect = korvo::win::ToRect(widget->isWindow()
-                                 ? widget->frameGeometry()
+                                 ? korvo::win::OuterGeometryOf(widget)
                                  : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
   return TRUE;
 }

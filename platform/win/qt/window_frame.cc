@@ -31,6 +31,31 @@ bool UserSizable(const QWidget* window) {
   return GetWindowLongW(HandleOfWidget(window), GWL_STYLE) & WS_THICKFRAME;
 }
 
+QScreen* ScreenOf(const QWidget* widget) {
+  return widget ? widget->screen() : QGuiApplication::primaryScreen();
+}
+
+// The smallest outer size of a captioned window: room for the caption's
+// icon, title and close box, the window system's minimum tracking size.
+constexpr QSize kMinimumCaptionedSize(136, 39);
+
+// The client size for an outer size the program asks for, within the window
+// system's tracking limits whatever it asks (zero, negative, far beyond any
+// screen): at least the minimum of a captioned window and one pixel of client
+// area, at most the work area plus the frame, so the client area never
+// exceeds the work area.
+QSize ClientSizeWithinLimits(const QWidget* window, QSize outer, QMargins frame) {
+  const QSize frame_size(frame.left() + frame.right(), frame.top() + frame.bottom());
+  QSize minimum = frame_size + QSize(1, 1);
+  if (HasCaption(window)) minimum = minimum.expandedTo(kMinimumCaptionedSize);
+  const QScreen* screen = ScreenOf(window);
+  const QSize maximum =
+      (screen ? screen->availableGeometry().size() + frame_size : minimum).expandedTo(minimum);
+  const QSize limited(std::clamp(outer.width(), minimum.width(), maximum.width()),
+                      std::clamp(outer.height(), minimum.height(), maximum.height()));
+  return limited - frame_size;
+}
+
 // The frame the window manager drew, once it has framed the window.
 std::optional<QMargins> KnownFrame(QWidget* window) {
   const auto extents = x11::FrameExtents(x11::XWindow(window->winId()));
@@ -91,7 +116,7 @@ class OuterGeometryKeeper : public QObject {
   bool ApplySize(QMargins frame) {
     const QVariant pending = window_->property(kPendingOuterSize);
     if (!pending.isValid()) return true;
-    const QSize client = pending.toSize().shrunkBy(frame).expandedTo(QSize(1, 1));
+    const QSize client = ClientSizeWithinLimits(window_, pending.toSize(), frame);
     if (window_->isMaximized() || window_->size() == client) {
       window_->setProperty(kPendingOuterSize, QVariant());
       return true;
@@ -162,7 +187,7 @@ void ApplyStyleToWindowFlags(QWidget* window, DWORD style) {
 void ResizeToOuterSize(QWidget* window, QSize outer) {
   window->winId();  // the native window, which knows its frame
   const QMargins frame = window->windowHandle()->frameMargins();
-  SetClientSize(window, outer.shrunkBy(frame).expandedTo(QSize(1, 1)));
+  SetClientSize(window, ClientSizeWithinLimits(window, outer, frame));
   // Without an X server there is no window manager frame to wait for.
   if (!HasCaption(window) || !x11::Available()) return;
   OuterGeometryKeeper::Keep(window, kPendingOuterSize, outer);
@@ -176,15 +201,14 @@ void MoveOuterTo(QWidget* window, QPoint top_left) {
   OuterGeometryKeeper::Keep(window, kPendingOuterPosition, top_left);
 }
 
-// The outer size of a top-level window: the one asked for last until the
-// window manager has framed the window, then the real one.
+// The outer size of a top-level window: the one asked for last, within the
+// limits, until the window manager has framed the window, then the real one.
 QSize OuterSizeOf(const QWidget* window) {
   const QVariant pending = window->property(kPendingOuterSize);
-  return pending.isValid() ? pending.toSize() : window->frameGeometry().size();
-}
-
-QScreen* ScreenOf(const QWidget* widget) {
-  return widget ? widget->screen() : QGuiApplication::primaryScreen();
+  if (!pending.isValid()) return window->frameGeometry().size();
+  const QMargins frame =
+      window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+  return ClientSizeWithinLimits(window, pending.toSize(), frame).grownBy(frame);
 }
 
 }  // namespace
@@ -239,6 +263,13 @@ void CenterWindowOver(HWND hwnd, HWND owner_hwnd) {
                            std::max(work_area.top(), work_area.bottom() + 1 - outer.height())));
   SetWindowPos(hwnd, nullptr, top_left.x(), top_left.y(), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+QRect OuterGeometryOf(const QWidget* window) {
+  const QVariant pending_position = window->property(kPendingOuterPosition);
+  const QPoint top_left =
+      pending_position.isValid() ? pending_position.toPoint() : window->frameGeometry().topLeft();
+  return QRect(top_left, OuterSizeOf(window));
 }
 
 void MakeOwnedWindow(QWidget* window, QWidget* owner) {

@@ -3,6 +3,7 @@
 // centring, owned windows and the work area. Only used on the UI thread.
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <Qt>
 
@@ -28,6 +29,10 @@ void ShowNormalByProgram(QWidget* window);
 // Places the window's frame in the middle of the owner's (of the work area
 // without an owner), kept inside the work area of the owner's screen.
 void CenterWindowOver(HWND hwnd, HWND owner);
+// A top-level window's place and outer size in screen coordinates: what the
+// program asked for last (within the window system's limits) until the window
+// manager has framed the window, then the frame it drew.
+QRect OuterGeometryOf(const QWidget* window);
 // The window becomes a child window of the owner in Qt (destroyed with it)
 // and transient for it on the display. Qt itself marks only dialogs as
 // transient; a window with a taskbar button of its own is marked here,

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "qt/dialog_units.h"
@@ -166,6 +168,34 @@ TEST_F(DialogTest, SetWindowPosUsesOuterSizes) {
   ASSERT_FALSE(popup.sizes.empty());
   EXPECT_EQ(popup.sizes.back(),
             "0 " + std::to_string(widget->width()) + "x" + std::to_string(widget->height()));
+}
+
+// Any size a program asks for is limited as the window system limits a
+// top-level window: at least the smallest captioned window, at most the work
+// area plus the frame; GetWindowRect gives the outer size it got.
+TEST_F(DialogTest, SetWindowPosKeepsSizesWithinTheTrackingLimits) {
+  RECT work_area{};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0));
+  const QSize work_size(work_area.right - work_area.left, work_area.bottom - work_area.top);
+  const QSize requests[] = {{400, 300},         {0, 0},        {-1, -1},      {INT_MIN, INT_MIN},
+                            {INT_MAX, INT_MAX}, {100000, 300}, {300, -100000}};
+  for (const QSize request : requests) {
+    SCOPED_TRACE(std::to_string(request.width()) + " x " + std::to_string(request.height()));
+    RecordingDialog popup(IDD_DIALOG_POP);
+    popup.Create(IDD_DIALOG_POP);
+    popup.SetWindowPos(&CWnd::wndNoTopMost, 0, 0, request.width(), request.height(),
+                       SWP_NOMOVE | SWP_SHOWWINDOW);
+    QWidget* widget = WidgetOf(popup);
+    const QSize frame = widget->frameGeometry().size() - widget->size();
+    const QSize minimum = QSize(136, 39).expandedTo(frame + QSize(1, 1));
+    const QSize maximum = work_size + frame;
+    const QSize expected(std::clamp(request.width(), minimum.width(), maximum.width()),
+                         std::clamp(request.height(), minimum.height(), maximum.height()));
+    RECT outer{};
+    GetWindowRect(popup.m_hWnd, &outer);
+    EXPECT_EQ(QSize(outer.right - outer.left, outer.bottom - outer.top), expected);
+    EXPECT_EQ(widget->size(), expected - frame);
+  }
 }
 
 // ModifyStyle takes the caption away (frameless) and gives it back, once the

@@ -1,0 +1,48 @@
+// PopWindow calls that come faster than popups can be built. Each call
+// replaces the one still waiting, and a popup is built only for the last one,
+// once the calls have paused for a moment (or have gone on for longer than a
+// user waits): a page that calls PopWindow in a loop gets one popup, its last,
+// instead of a browser for every call, and a single call is built after that
+// short pause.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "cef/cef_task.h"
+#include "win/afxwin.h"
+
+struct PopupRequest {
+  int width;
+  int height;
+  CString url;
+  CString title;
+};
+
+// Used on the thread that runs page scripts.
+class PopupRequests : public CefTask {
+ public:
+  using Builder = std::function<void(const PopupRequest&)>;
+  explicit PopupRequests(Builder build) : build_(std::move(build)) {}
+
+  // Keeps the request as the one to build, replacing any still waiting.
+  void Add(PopupRequest request);
+
+  // CefTask methods:
+  void Execute() override;
+
+ private:
+  // Runs Execute once the pause has passed.
+  void Post();
+
+  const Builder build_;
+  std::optional<PopupRequest> waiting_;
+  // When the first request still waiting came in.
+  std::chrono::steady_clock::time_point waiting_since_;
+  bool posted_ = false;
+  // A request came in after the task was posted: more may be on the way.
+  bool newer_since_posted_ = false;
+
+  IMPLEMENT_REFCOUNTING(PopupRequests);
+};
