@@ -101,4 +101,26 @@ TEST_F(InstanceLockTest, NeedsNoUsableFolder) {
   EXPECT_TRUE(QDir(read_only).isEmpty());
 }
 
+// Any user can bind any abstract name: another user's process holding this
+// user's lock address first neither stops the start nor lets a second one in.
+TEST_F(InstanceLockTest, AnotherUsersHolderIsPassedOver) {
+  if (getuid() != 0) GTEST_SKIP() << "playing another user needs root";
+  const QString name = "Pelmar-squat-" + QString::number(getpid());
+  QProcess squatter;
+  squatter.setProcessEnvironment(HelperEnvironment());
+  squatter.start(KORVO_WIN_TEST_HELPER, {"squat-lock", name});
+  ASSERT_TRUE(squatter.waitForStarted());
+  ASSERT_TRUE(WaitUntil([&] { return squatter.canReadLine(); }));
+  ASSERT_EQ(squatter.readLine().trimmed(), "squatting");
+
+  QProcess first;
+  EXPECT_EQ(StartLockHolder(first, runtime_dir_.path(), name), "lock 0");
+  QProcess second;
+  EXPECT_EQ(StartLockHolder(second, runtime_dir_.path(), name), "lock 183");
+  for (QProcess* process : {&squatter, &first, &second}) {
+    process->closeWriteChannel();
+    process->waitForFinished();
+  }
+}
+
 }  // namespace

@@ -1,13 +1,19 @@
 // The other process of the window-system tests. Its first argument names what
 // it does; it reports on standard output, one line a fact.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "posix/instance_lock.h"
 #include "resources/resources.h"
 #include "win/afxwin.h"
 #include "win/widget_handles.h"
@@ -95,11 +101,34 @@ int HoldLock(const char* name) {
   return 0;
 }
 
+// Holds this user's lock address of the name as another user (nobody) would
+// who took it first, until standard input closes. Run as root.
+int SquatLock(const char* name) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string lock_address = korvo::win::InstanceLockAddress(name);
+  std::memcpy(address.sun_path + 1, lock_address.data(), lock_address.size());
+  const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + lock_address.size());
+  const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (setuid(65534) != 0 ||
+      bind(descriptor, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+      listen(descriptor, 1) != 0) {
+    Report("squat failed");
+    return 1;
+  }
+  Report("squatting");
+  std::string line;
+  while (std::getline(std::cin, line)) {
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   if (std::strcmp(argv[1], "hold-lock") == 0 && argc == 3) return HoldLock(argv[2]);
+  if (std::strcmp(argv[1], "squat-lock") == 0 && argc == 3) return SquatLock(argv[2]);
   if (std::strcmp(argv[1], "terminate") == 0) {
     // Standard output is a pipe here, so the line waits in the buffer.
     std::printf("last words\n");
