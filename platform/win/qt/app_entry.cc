@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "posix/process_start.h"
 #include "qt/x11_connection.h"
 #include "win/afxwin.h"
-#include "posix/process_start.h"
 #include "win/process_end.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "win/process_end.h"
 #include "qt/x11_connection.h"
+#include "win/process_end.h"
 #include "win/windows.h"
 
 QT_BEGIN_NAMESPACE
