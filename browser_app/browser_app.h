@@ -12,7 +12,8 @@ class CKorvoDlg;
 
 class BrowserApp : public CefApp, public CefBrowserProcessHandler, public CefRenderProcessHandler {
  public:
-  BrowserApp();
+  // With show_about_box, the About box opens once the main window is shown.
+  explicit BrowserApp(bool show_about_box = false);
   ~BrowserApp() override;
 
   // CefApp methods:
@@ -37,6 +38,7 @@ class BrowserApp : public CefApp, public CefBrowserProcessHandler, public CefRen
   CKorvoDlg* main_dialog_ = nullptr;
   // The popup window; owned. Set by the first ShowPopup.
   CDlgPop* popup_dialog_ = nullptr;
+  const bool show_about_box_;
   // Kept alive by the extension registration, not by this object.
   BridgeHandler* bridge_handler_ = nullptr;
 

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev
   dpkg-dev file desktop-file-utils xdg-utils
   xvfb xauth openbox x11-utils xdotool imagemagick
+  metacity mutter cage xwayland dbus
   fonts-wqy-microhei
   curl python3
 )

@@ -4,6 +4,8 @@
 
 #include "win/afxwin.h"
 #include "win/process_end.h"
+#include "win/qt/cross_process_messages.h"
+#include "win/qt/work_area.h"
 #include "win/qt/x11_connection.h"
 
 namespace {
@@ -36,5 +38,7 @@ int AfxWinMain(int argc, char** argv) {
   // Qt keeps a reference to the count: it lives in the application object.
   QApplication qt_application(application->m_argc, application->m_argv);
   korvo::win::HandleTerminationSignals();
+  korvo::win::AnnounceWorkAreaChanges();
+  korvo::win::ReceiveMessagesFromOtherProcesses();
   return application->InitInstance();
 }

@@ -29,9 +29,9 @@ void ShowNormalByProgram(QWidget* window);
 // without an owner), kept inside the work area of the owner's screen.
 void CenterWindowOver(HWND hwnd, HWND owner);
 // The window becomes a child window of the owner in Qt (destroyed with it)
-// and transient for it on the display. Qt itself marks only dialogs as
-// transient; a window with a taskbar button of its own is marked here,
-// every time it is shown.
+// and transient for it on the display, kept in front of it. Qt itself marks
+// only dialogs as transient; a window with a taskbar button of its own is
+// marked here, and a dialog is left out of task bars, every time it is shown.
 void MakeOwnedWindow(QWidget* window, QWidget* owner);
 
 }  // namespace korvo::win
