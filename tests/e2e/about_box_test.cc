@@ -27,10 +27,7 @@ QString AboutBoxes(const XSession& x) {
 // Owned by the main window as a modal dialog is: transient for it, out of
 // the task bar, its whole frame centred over the main window (1280x800 at the
 // origin).
-// Within tolerance pixels: a box opened while the main window is still being
-// set up at start may land off by up to its caption's height.
-void ExpectOwnedAndCentred(const XSession& x, const QString& about, const QString& main_window,
-                           int tolerance = 1) {
+void ExpectOwnedAndCentred(const XSession& x, const QString& about, const QString& main_window) {
   EXPECT_TRUE(WaitUntil([&] {
     return x.Run("xprop", {"-id", about, "WM_TRANSIENT_FOR"})
         .contains(QString::number(main_window.toULongLong(), 16));
@@ -39,8 +36,8 @@ void ExpectOwnedAndCentred(const XSession& x, const QString& about, const QStrin
   QRect outer;
   EXPECT_TRUE(WaitUntil([&] {
     outer = OuterRect(x, about);
-    return outer != ClientRect(x, about) && std::abs(outer.center().x() - 640) <= tolerance &&
-           std::abs(outer.center().y() - 400) <= tolerance;
+    return outer != ClientRect(x, about) && std::abs(outer.center().x() - 640) <= 1 &&
+           std::abs(outer.center().y() - 400) <= 1;
   })) << outer.x()
       << "," << outer.y() << " " << outer.width() << "x" << outer.height();
 }
@@ -118,7 +115,7 @@ TEST_F(AboutBoxTest, OpensFromTheWindowMenuAndClosesWithOk) {
 
 // korvo --about while the shell runs: the second start hands the About
 // command to the running shell and ends with 0; asked again while the box is
-// open, the one box comes to the front.
+// open but out of sight, the one box comes back to the front.
 TEST_F(AboutBoxTest, AboutActionOpensTheBoxInTheRunningShell) {
   ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
   ShellProcess shell(folder, x_.display());
@@ -132,7 +129,9 @@ TEST_F(AboutBoxTest, AboutActionOpensTheBoxInTheRunningShell) {
   ASSERT_FALSE(about.isEmpty());
   ExpectOwnedAndCentred(x_, about, main_window);
 
-  x_.Run("xdotool", {"windowactivate", "--sync", main_window});
+  // Put out of sight, as when the user turned to another program.
+  x_.Run("xdotool", {"windowminimize", "--sync", about});
+  ASSERT_TRUE(AboutBoxes(x_).isEmpty());
   ShellProcess second_request(folder, x_.display(), {"--about"});
   ASSERT_TRUE(second_request.WaitForExit());
   EXPECT_EQ(second_request.ExitCode(), 0);
@@ -150,7 +149,7 @@ TEST_F(AboutBoxTest, AboutActionStartsTheShellWithTheBox) {
   const QString about = WaitForAboutBox();
   ASSERT_FALSE(about.isEmpty()) << shell.Errors().toStdString();
   const QString main_window = LoadedMainWindow(shell);
-  ExpectOwnedAndCentred(x_, about, main_window, 25);
+  ExpectOwnedAndCentred(x_, about, main_window);
   CloseWithEnter(x_, about, main_window, shell);
 }
 

@@ -121,20 +121,19 @@ class OuterGeometryKeeper : public QObject {
       window_->setProperty(kPendingOuterPosition, QVariant());
       return true;
     }
-    QWindow* native = window_->windowHandle();
-    // Qt drops a request for the place it believes the window has, and that
-    // belief can be an earlier request the window manager did not carry out
-    // (one made as it was mapping the window): a step aside makes Qt ask
-    // again. A few times at most, for a window manager that keeps it away.
-    if (native->position() == client && nudges_left_-- > 0) {
-      native->setPosition(client + QPoint(1, 0));
-    }
-    native->setPosition(client);
+    // Asked for as the frame's place, which Qt passes on as such. Qt drops a
+    // request for the place it believes the window has, and that belief can
+    // be an earlier request the window manager did not carry out (one made as
+    // it was mapping the window): a step aside makes Qt ask again. Ten times
+    // at most, for a window manager that keeps the window away.
+    const QPoint outer = pending.toPoint();
+    if (window_->pos() == outer && nudges_left_-- > 0) window_->move(outer + QPoint(1, 0));
+    window_->move(outer);
     return false;
   }
 
   QWidget* window_;
-  int nudges_left_ = 3;
+  int nudges_left_ = 10;
 };
 
 // Marks an owned window each time its native window shows: transient for its
