@@ -110,8 +110,8 @@ class OuterGeometryKeeper : public QObject {
     return false;
   }
 
-  // Whether the window has the pending place (or none is pending). The client
-  // area is placed itself: where a frame lands depends on the window manager.
+  // Whether the window has the pending place (or none is pending): its client
+  // area inside the frame there, as the X server has it.
   bool ApplyPosition(QMargins frame) {
     const QVariant pending = window_->property(kPendingOuterPosition);
     if (!pending.isValid()) return true;
