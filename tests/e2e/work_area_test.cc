@@ -13,8 +13,9 @@ using namespace korvo::test;
 
 // A panel that reserves the top 40 pixels after the shell has started shrinks
 // the main window to the work area, from the screen origin, with the page
-// filling it; when the panel goes, the window covers the screen again.
-TEST(WorkAreaTest, MainWindowFollowsAPanelThatComesAndGoes) {
+// filling it; when the panel goes, the window covers the screen again, and
+// it follows the screen when that changes size.
+TEST(WorkAreaTest, MainWindowFollowsPanelsAndTheScreenSize) {
   XSession x;
   ASSERT_TRUE(x.IsRunning());
   ShellFolder folder(KORVO_EXECUTABLE, "<html><body>work area</body></html>");
@@ -41,5 +42,12 @@ TEST(WorkAreaTest, MainWindowFollowsAPanelThatComesAndGoes) {
   panel.waitForFinished(5000);
   EXPECT_TRUE(WaitUntil([&] { return ClientRect(x, main_window) == QRect(0, 0, 1280, 800); }));
   EXPECT_TRUE(pages.WaitFor("index.html", "innerWidth === 1280 && innerHeight === 800"));
+
+  // The screen shrinks (xrandr changes the screen size and then complains
+  // that the one mode no longer fits it, so its status is not looked at).
+  x.Run("xrandr", {"--fb", "1024x700"});
+  EXPECT_TRUE(WaitUntil([&] { return ClientRect(x, main_window) == QRect(0, 0, 1024, 700); }))
+      << ClientRect(x, main_window).width() << "x" << ClientRect(x, main_window).height();
+  EXPECT_TRUE(pages.WaitFor("index.html", "innerWidth === 1024 && innerHeight === 700"));
   EXPECT_TRUE(shell.IsRunning());
 }
