@@ -42,7 +42,9 @@ constexpr Switch kSwitches[] = {
 
 }  // namespace
 
-BrowserApp::BrowserApp() { g_browserApp = this; }
+BrowserApp::BrowserApp(bool show_about_box) : show_about_box_(show_about_box) {
+  g_browserApp = this;
+}
 
 BrowserApp::~BrowserApp() {
   if (main_dialog_) {
@@ -85,6 +87,9 @@ void BrowserApp::OnContextInitialized() {
 
   CefBrowserHost::CreateBrowser(window_info, client.get(), StartPageAddress(), browser_settings,
                                 nullptr);
+  // Asked for at start (korvo --about): the box opens over the main window
+  // as its system menu would open it.
+  if (show_about_box_) PostMessageW(main_dialog_->GetSafeHwnd(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
 }
 
 void BrowserApp::OnBeforeChildProcessLaunch(CefRefPtr<CefCommandLine> command_line) {
@@ -129,6 +134,8 @@ void BrowserApp::ClosePopup() {
   if (!popup_dialog_) return;
   CefRefPtr<PopupClientHandler> client = popup_dialog_->m_client;
   if (!client || !client->GetBrowserWindow()) return;
-  // Only the browser closes; the window stays as it is.
-  PostMessageW(client->GetBrowserWindow(), WM_CLOSE, 0, 0);
+  // The browser closes and its window goes with it: hidden now, destroyed
+  // once the browser has gone. The user has nothing left to close, so the
+  // page hears of this close only through the caller's notification.
+  popup_dialog_->RetireWindow();
 }

@@ -14,7 +14,8 @@ struct PopupRequest;
 
 class BrowserApp : public CefApp, public CefBrowserProcessHandler, public CefRenderProcessHandler {
  public:
-  BrowserApp();
+  // With show_about_box, the About box opens once the main window is shown.
+  explicit BrowserApp(bool show_about_box = false);
   ~BrowserApp() override;
 
   // CefApp methods:
@@ -46,6 +47,7 @@ class BrowserApp : public CefApp, public CefBrowserProcessHandler, public CefRen
   CDlgPop* popup_dialog_ = nullptr;
   // The PopWindow calls waiting for their popup; made by the first one.
   CefRefPtr<PopupRequests> popup_requests_;
+  const bool show_about_box_;
   // Kept alive by the extension registration, not by this object.
   BridgeHandler* bridge_handler_ = nullptr;
 

@@ -5,7 +5,8 @@
 # has loaded.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# Only the program and its web app: the tests are built by scripts/test.sh.
+bash scripts/build.sh korvo webapp
 
 if [ -n "${DISPLAY:-}" ]; then
   exec build/korvo "$@"

@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libgl-dev libxcb1-dev
   libgtest-dev
   dpkg-dev file desktop-file-utils xdg-utils
-  xvfb xauth openbox x11-utils xdotool imagemagick
+  xvfb xauth openbox x11-utils x11-xserver-utils xdotool imagemagick
+  metacity mutter cage xwayland dbus
   fonts-wqy-microhei
   curl python3
 )

@@ -1,7 +1,10 @@
 #include "shell/korvo_app.h"
 
+#include <cstring>
+
 #include "browser_app/browser_app.h"
 #include "cef/cef_app.h"
+#include "resources/resource.h"
 #include "shell/engine_start.h"
 #include "shell/instance_marker.h"
 #include "shell/module_directory.h"
@@ -20,21 +23,32 @@ BOOL FindMarkedWindow(HWND hwnd, LPARAM context) {
   return FALSE;
 }
 
-// Shows the running instance's main window, if it has one yet.
-void BringRunningInstanceForward() {
+// The switch of the desktop entry's About action.
+bool AboutBoxRequested(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--about") == 0) return true;
+  }
+  return false;
+}
+
+// Shows the running instance's main window, if it has one yet, and hands it
+// the About command when asked to, as its system menu would.
+void BringRunningInstanceForward(bool show_about_box) {
   HWND running = nullptr;
   EnumWindows(FindMarkedWindow, reinterpret_cast<LPARAM>(&running));
   if (!running) return;
   ShowWindow(running, SW_SHOWNORMAL);
   SetForegroundWindow(running);
+  if (show_about_box) PostMessageW(running, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
 }
 
 }  // namespace
 
 int CKorvoApp::InitInstance() {
+  const bool show_about_box = AboutBoxRequested(m_argc, m_argv);
   g_instance_mutex = CreateMutexW(nullptr, TRUE, kInstanceLockName);
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    BringRunningInstanceForward();
+    BringRunningInstanceForward(show_about_box);
     return 0;
   }
 
@@ -46,7 +60,7 @@ int CKorvoApp::InitInstance() {
   const int exit_code = CefExecuteProcess(main_args, nullptr, nullptr);
   if (exit_code >= 0) return exit_code;
 
-  CefRefPtr<BrowserApp> app(new BrowserApp);
+  CefRefPtr<BrowserApp> app(new BrowserApp(show_about_box));
   StartKorvoEngine(main_args, app.get(), ModuleDirectory() + kStorageFolderName);
   CefRunMessageLoop();
   CefShutdown();

@@ -1,7 +1,6 @@
 #include "shell/korvo_dlg.h"
 
 #include "client/main_client_handler.h"
-#include "shell/about_dlg.h"
 #include "shell/instance_marker.h"
 
 namespace {
@@ -21,6 +20,7 @@ ON_WM_SYSCOMMAND()
 ON_WM_DESTROY()
 ON_WM_CLOSE()
 ON_WM_SIZE()
+ON_WM_SETTINGCHANGE()
 END_MESSAGE_MAP()
 
 BOOL CKorvoDlg::OnInitDialog() {
@@ -35,8 +35,16 @@ BOOL CKorvoDlg::OnInitDialog() {
 
 void CKorvoDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    // The command also comes from a second start (korvo --about) while the
+    // box is open: one box at a time.
+    if (m_pAboutDlg) {
+      ::SetForegroundWindow(m_pAboutDlg->GetSafeHwnd());
+      return;
+    }
     CAboutDlg about;
+    m_pAboutDlg = &about;
     about.DoModal();
+    m_pAboutDlg = nullptr;
     return;
   }
   Default();
@@ -60,4 +68,14 @@ void CKorvoDlg::OnSize(UINT nType, int cx, int cy) {
   Default();
   if (g_mainClientHandler && g_mainClientHandler->GetBrowserWindow())
     MoveWindow(g_mainClientHandler->GetBrowserWindow(), 0, 0, cx, cy, TRUE);
+}
+
+void CKorvoDlg::OnSettingChange(UINT uFlags, LPCWSTR lpszSection) {
+  if (uFlags != SPI_SETWORKAREA) return;
+  // A panel came or went, or the screen changed size: cover the work area as
+  // it is now, from the screen origin as at start. OnSize fits the browser.
+  RECT work_area{};
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0)) return;
+  SetWindowPos(nullptr, 0, 0, work_area.right - work_area.left, work_area.bottom - work_area.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "resources/resource.h"
+#include "shell/about_dlg.h"
 #include "win/afxwin.h"
 
 class CKorvoDlg : public CDialogEx {
@@ -19,9 +20,12 @@ class CKorvoDlg : public CDialogEx {
   afx_msg void OnDestroy();
   afx_msg void OnClose();
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnSettingChange(UINT uFlags, LPCWSTR lpszSection);
   DECLARE_MESSAGE_MAP()
 
  private:
   // The application icon, shared by the module; never destroyed.
   HICON m_hIcon;
+  // The About box while it is open: a second request raises it.
+  CAboutDlg* m_pAboutDlg = nullptr;
 };

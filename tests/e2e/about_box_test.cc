@@ -1,8 +1,10 @@
-// The About box from the main window's menu: the built shell under Xvfb with a
-// window manager.
+// The About box from the main window's menu and from the desktop entry's
+// About action (korvo --about): the built shell under Xvfb with a window
+// manager.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "support/shell_process.h"
@@ -10,36 +12,94 @@
 #include "support/x_session.h"
 #include "support/x_window_facts.h"
 
-using korvo::test::ShellFolder;
-using korvo::test::ShellProcess;
-using korvo::test::UserCanResize;
-using korvo::test::WaitUntil;
-using korvo::test::XSession;
+using namespace korvo::test;
+
+namespace {
+
+const char kAboutTitle[] = "^\u5173\u4e8e Korvo$";
+const char kPlainPage[] = "<html><body>about</body></html>";
+
+// The visible About boxes, one id a line.
+QString AboutBoxes(const XSession& x) {
+  return x.Run("xdotool", {"search", "--onlyvisible", "--name", kAboutTitle}, 3000);
+}
+
+// Owned by the main window as a modal dialog is: transient for it, out of
+// the task bar, its whole frame centred over the main window (1280x800 at the
+// origin).
+void ExpectOwnedAndCentred(const XSession& x, const QString& about, const QString& main_window) {
+  EXPECT_TRUE(WaitUntil([&] {
+    return x.Run("xprop", {"-id", about, "WM_TRANSIENT_FOR"})
+        .contains(QString::number(main_window.toULongLong(), 16));
+  }));
+  EXPECT_TRUE(x.Run("xprop", {"-id", about, "_NET_WM_STATE"}).contains("SKIP_TASKBAR"));
+  QRect outer;
+  EXPECT_TRUE(WaitUntil([&] {
+    outer = OuterRect(x, about);
+    return outer != ClientRect(x, about) && std::abs(outer.center().x() - 640) <= 1 &&
+           std::abs(outer.center().y() - 400) <= 1;
+  })) << outer.x()
+      << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+}
+
+// Enter closes the box; the main window and the program go on.
+void CloseWithEnter(const XSession& x, const QString& about, const QString& main_window,
+                    ShellProcess& shell) {
+  x.Run("xdotool", {"windowactivate", "--sync", about});
+  x.Run("xdotool", {"key", "Return"});
+  EXPECT_TRUE(WaitUntil([&] { return AboutBoxes(x).isEmpty(); }));
+  // A search fails while a window it looks at goes away: asked again.
+  EXPECT_TRUE(WaitUntil([&] {
+    return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}) == main_window;
+  }));
+  EXPECT_TRUE(shell.IsRunning());
+}
+
+class AboutBoxTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(x_.IsRunning()); }
+
+  // The main window once the start page has loaded.
+  QString LoadedMainWindow(ShellProcess& shell) {
+    if (!WaitUntil([&] { return shell.Output().contains("OnBeforePopup END"); })) return QString();
+    return x_.WaitForWindow("^Merovan$");
+  }
+
+  // The About box once one is shown; empty after the time limit.
+  QString WaitForAboutBox() {
+    QString about;
+    WaitUntil([&] { return !(about = AboutBoxes(x_)).isEmpty(); });
+    return about;
+  }
+
+  XSession x_;
+};
+
+}  // namespace
 
 // Alt+Space opens the window menu; its About entry opens the modal About box,
-// which shows its text in a CJK font and closes with OK.
-TEST(AboutBoxTest, OpensFromTheWindowMenuAndClosesWithOk) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>about</body></html>");
-  ShellProcess shell(folder, x.display());
-  ASSERT_TRUE(WaitUntil([&] { return shell.Output().contains("OnBeforePopup END"); }));
-  const QString main_window = x.WaitForWindow("^Merovan$");
+// owned by the main window and centred over it, which shows its text in a
+// CJK font and closes with OK.
+TEST_F(AboutBoxTest, OpensFromTheWindowMenuAndClosesWithOk) {
+  ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+  ShellProcess shell(folder, x_.display());
+  const QString main_window = LoadedMainWindow(shell);
   ASSERT_FALSE(main_window.isEmpty());
 
-  x.Run("xdotool", {"windowactivate", "--sync", main_window});
-  x.Run("xdotool", {"key", "alt+space"});
+  x_.Run("xdotool", {"windowactivate", "--sync", main_window});
+  x_.Run("xdotool", {"key", "alt+space"});
   // The About entry's access key.
   QString about;
   ASSERT_TRUE(WaitUntil([&] {
-    x.Run("xdotool", {"key", "a"});
-    about = x.Run("xdotool", {"search", "--onlyvisible", "--name", "^\u5173\u4e8e Korvo$"}, 3000);
+    x_.Run("xdotool", {"key", "a"});
+    about = AboutBoxes(x_);
     return !about.isEmpty();
   }));
+  ExpectOwnedAndCentred(x_, about, main_window);
 
   const QTemporaryDir screenshots;
   const QString screenshot = screenshots.path() + "/about.png";
-  x.Run("import", {"-window", about, screenshot});
+  x_.Run("import", {"-window", about, screenshot});
   const QImage image(screenshot);
   ASSERT_FALSE(image.isNull());
   // Text was drawn: the box is not one flat colour.
@@ -48,14 +108,97 @@ TEST(AboutBoxTest, OpensFromTheWindowMenuAndClosesWithOk) {
     for (int xpos = 0; xpos < image.width(); ++xpos)
       if (qGray(image.pixel(xpos, y)) < 96) ++dark_pixels;
   EXPECT_GT(dark_pixels, 50);
+  EXPECT_FALSE(UserCanResize(x_, about));
 
-  EXPECT_FALSE(UserCanResize(x, about));
+  CloseWithEnter(x_, about, main_window, shell);
+}
 
-  x.Run("xdotool", {"key", "Return"});
-  EXPECT_TRUE(WaitUntil([&] {
-    return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^\u5173\u4e8e Korvo$"})
-        .isEmpty();
-  }));
-  EXPECT_EQ(x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}), main_window);
+// korvo --about while the shell runs: the second start hands the About
+// command to the running shell and ends with 0; asked again while the box is
+// open but out of sight, the one box comes back to the front.
+TEST_F(AboutBoxTest, AboutActionOpensTheBoxInTheRunningShell) {
+  ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+  ShellProcess shell(folder, x_.display());
+  const QString main_window = LoadedMainWindow(shell);
+  ASSERT_FALSE(main_window.isEmpty());
+
+  ShellProcess first_request(folder, x_.display(), {"--about"});
+  ASSERT_TRUE(first_request.WaitForExit());
+  EXPECT_EQ(first_request.ExitCode(), 0);
+  const QString about = WaitForAboutBox();
+  ASSERT_FALSE(about.isEmpty());
+  ExpectOwnedAndCentred(x_, about, main_window);
+
+  // Put out of sight, as when the user turned to another program.
+  x_.Run("xdotool", {"windowminimize", "--sync", about});
+  ASSERT_TRUE(AboutBoxes(x_).isEmpty());
+  ShellProcess second_request(folder, x_.display(), {"--about"});
+  ASSERT_TRUE(second_request.WaitForExit());
+  EXPECT_EQ(second_request.ExitCode(), 0);
+  EXPECT_TRUE(WaitUntil([&] { return x_.Run("xdotool", {"getactivewindow"}) == about; }));
+  EXPECT_EQ(AboutBoxes(x_), about);
+
+  CloseWithEnter(x_, about, main_window, shell);
+}
+
+// korvo --about with no shell running starts the shell and opens the box
+// over its main window.
+TEST_F(AboutBoxTest, AboutActionStartsTheShellWithTheBox) {
+  ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+  ShellProcess shell(folder, x_.display(), {"--about"});
+  const QString about = WaitForAboutBox();
+  ASSERT_FALSE(about.isEmpty()) << shell.Errors().toStdString();
+  const QString main_window = LoadedMainWindow(shell);
+  ExpectOwnedAndCentred(x_, about, main_window);
+  CloseWithEnter(x_, about, main_window, shell);
+}
+
+// Any client on the display can send the main window client messages: only
+// the About command, as the second start sends it, is acted on. Nothing else
+// closes, hides or resizes the window or opens the box.
+TEST_F(AboutBoxTest, OtherMessagesFromOtherClientsAreIgnored) {
+  ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+  ShellProcess shell(folder, x_.display());
+  const QString main_window = LoadedMainWindow(shell);
+  ASSERT_FALSE(main_window.isEmpty());
+  const auto send = [&](const QString& target, const QStringList& message) {
+    QProcess client;
+    client.setProcessEnvironment([&] {
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert("DISPLAY", x_.display());
+      return environment;
+    }());
+    client.start(KORVO_X_TEST_CLIENT, QStringList{"message", target} + message);
+    return client.waitForFinished(10000) && client.exitCode() == 0;
+  };
+  const QString type = "_KORVO_POSTED_MESSAGE";
+  struct Case {
+    const char* what;
+    QStringList message;  // format, type, five values
+  };
+  const Case cases[] = {
+      {"WM_CLOSE", {"32", type, "0x10", "0", "0", "0", "0"}},
+      {"system close", {"32", type, "0x112", "0xF060", "0", "0", "0"}},
+      {"system minimise", {"32", type, "0x112", "0xF020", "0", "0", "0"}},
+      {"a command beside About", {"32", type, "0x112", "0x11", "0", "0", "0"}},
+      {"all bits", {"32", type, "0xFFFFFFFF", "0xFFFFFFFF", "0xFFFFFFFF", "0xFFFFFFFF", "0"}},
+      {"About in 8-bit values", {"8", type, "0x112", "0x10", "0", "0", "0"}},
+      {"About in 16-bit values", {"16", type, "0x112", "0x10", "0", "0", "0"}},
+      {"WM_SIZE", {"32", type, "0x5", "0", "0", "0", "0"}},
+      {"About under another type", {"32", "WM_PROTOCOLS", "0x112", "0x10", "0", "0", "0"}},
+  };
+  for (const Case& hostile : cases) {
+    EXPECT_TRUE(send(main_window, hostile.message)) << hostile.what;
+  }
+
+  // A message the shell takes, sent last: once it has opened the box, every
+  // earlier one has been handled.
+  ASSERT_TRUE(send(main_window, {"32", type, "0x112", "0x10", "0", "0", "0"}));
+  const QString about = WaitForAboutBox();
+  ASSERT_FALSE(about.isEmpty());
+  EXPECT_EQ(AboutBoxes(x_), about);
   EXPECT_TRUE(shell.IsRunning());
+  EXPECT_EQ(ClientRect(x_, main_window), QRect(0, 0, 1280, 800));
+  EXPECT_TRUE(x_.Run("xprop", {"-id", main_window, "WM_STATE"}).contains("Normal"));
+  CloseWithEnter(x_, about, main_window, shell);
 }

@@ -10,6 +10,7 @@
 using korvo::test::ClientRect;
 using korvo::test::OuterRect;
 using korvo::test::ShellFolder;
+using korvo::test::ShellPages;
 using korvo::test::ShellProcess;
 using korvo::test::UserCanResize;
 using korvo::test::WaitUntil;
@@ -68,4 +69,58 @@ TEST(PopupScenarioTest, OpenUseCloseThenEnd) {
   EXPECT_TRUE(shell.ExitedNormally());
   EXPECT_EQ(shell.ExitCode(), 0);
   EXPECT_TRUE(shell.Output().contains("OnContextCreated:ffff\n"));
+}
+
+// The popup page's own close button (Enter) and the main page's Close take
+// the popup window away with its browser; the main page hears each close
+// once, with the values Close sent, and the user's close still as (0, '').
+// Every key press that opens a popup opens a fresh one.
+TEST(PopupScenarioTest, CloseFromEitherPageTakesThePopupAway) {
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  ShellFolder folder(KORVO_EXECUTABLE, R"(<html><body><script>
+window.closes = [];
+function OnCloseEvent(code, text) { closes.push(code + ' [' + text + ']'); }
+addEventListener('keydown', e => {
+  if (e.key === 'p')
+    cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'), 'Own Close');
+  if (e.key === 'c') cef.korvo.Close(5, 'from main');
+});
+</script></body></html>)");
+  folder.WriteFile("webapp/popup.html",
+                   "<html><body><button autofocus onclick=\"cef.korvo.Close(3, 'done')\">Done"
+                   "</button></body></html>");
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(), pages.arguments());
+  ASSERT_TRUE(pages.WaitFor("index.html", "document.readyState === 'complete'"));
+  const QString main_window = x.WaitForWindow("^Merovan$");
+  const auto press_in = [&](const QString& window, const char* key) {
+    x.Run("xdotool", {"windowactivate", "--sync", window});
+    x.Run("xdotool", {"key", key});
+  };
+  const auto popup_shown = [&] {
+    return !x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Own Close$"}).isEmpty();
+  };
+  const auto open_popup = [&] {
+    press_in(main_window, "p");
+    const QString popup = x.WaitForWindow("^Own Close$");
+    pages.WaitFor("popup.html", "document.activeElement.tagName === 'BUTTON'");
+    return popup;
+  };
+
+  press_in(open_popup(), "Return");
+  EXPECT_TRUE(WaitUntil([&] { return !popup_shown(); }));
+  EXPECT_TRUE(pages.WaitFor("index.html", "closes.join() === '3 [done]'"));
+
+  open_popup();
+  press_in(main_window, "c");
+  EXPECT_TRUE(WaitUntil([&] { return !popup_shown(); }));
+  EXPECT_TRUE(pages.WaitFor("index.html", "closes.join() === '3 [done],5 [from main]'"));
+
+  press_in(open_popup(), "alt+F4");
+  EXPECT_TRUE(WaitUntil([&] { return !popup_shown(); }));
+  // The last close, and none reported twice.
+  EXPECT_TRUE(pages.WaitFor("index.html", "closes.join() === '3 [done],5 [from main],0 []'"))
+      << pages.Evaluate("index.html", "closes.join()").toString().toStdString();
+  EXPECT_TRUE(shell.IsRunning());
 }

@@ -68,8 +68,8 @@ TEST_F(BridgeTest, PopWindowOpensThePopup) {
   EXPECT_EQ(ViewIn(popup)->url().toString(), PopupPageUrl());
 }
 
-// Close from the popup's page closes its browser and hands the main page the
-// integer and the text exactly.
+// Close from the popup's page closes its browser, takes its window away and
+// hands the main page the integer and the text exactly, once.
 TEST_F(BridgeTest, CloseFromThePopupNotifiesTheMainPageExactly) {
   QWidget* popup = OpenPopup("Closing");
   ASSERT_NE(popup, nullptr);
@@ -83,6 +83,8 @@ TEST_F(BridgeTest, CloseFromThePopupNotifiesTheMainPageExactly) {
   EXPECT_EQ(Main("events[0][0]").toInt(), 7);
   EXPECT_EQ(Main("events[0][1]").toString(), text);
   EXPECT_TRUE(WaitUntil([&] { return ViewIn(popup) == nullptr; }));
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(Main("events.length").toInt(), 1);
   EXPECT_TRUE(Main("1").toBool());  // the main page goes on
 }
 

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QProcessEnvironment>
 
 #include "support/wait_until.h"
@@ -11,6 +14,8 @@
 namespace korvo::test {
 
 namespace {
+
+constexpr char kScreenSize[] = "1280x800";
 
 // Reads the display number Xvfb writes to the pipe once it listens.
 QString ReadDisplayNumber(int fd) {
@@ -24,49 +29,151 @@ QString ReadDisplayNumber(int fd) {
   return QString::fromLatin1(number.trimmed());
 }
 
+// XWayland refuses a socket folder that is not writable by all, as the
+// system's own set-up makes it (1777, owned by root); a folder an earlier
+// server made with a narrower mode is widened where the test may.
+void EnsureX11SocketFolder() {
+  const char* folder = "/tmp/.X11-unix";
+  struct stat facts {};
+  if (stat(folder, &facts) != 0) {
+    mkdir(folder, 01777);
+    chmod(folder, 01777);
+  } else if ((facts.st_mode & 01777) != 01777 && facts.st_uid == geteuid()) {
+    chmod(folder, 01777);
+  }
+}
+
+void Stop(QProcess& process, bool whole_group) {
+  if (process.state() == QProcess::NotRunning) return;
+  const pid_t pid = pid_t(process.processId());
+  whole_group ? kill(-pid, SIGTERM) : kill(pid, SIGTERM);
+  if (!process.waitForFinished(5000)) {
+    whole_group ? kill(-pid, SIGKILL) : kill(pid, SIGKILL);
+    process.waitForFinished(5000);
+  }
+  // What the group left behind.
+  if (whole_group) kill(-pid, SIGKILL);
+}
+
 }  // namespace
 
-XSession::XSession(bool with_window_manager) {
+const char* NameOf(Desktop desktop) {
+  switch (desktop) {
+    case Desktop::kBareServer:
+      return "BareServer";
+    case Desktop::kOpenbox:
+      return "Openbox";
+    case Desktop::kMetacity:
+      return "Metacity";
+    case Desktop::kMutterWayland:
+      return "MutterWayland";
+  }
+  return "";
+}
+
+XSession::XSession(Desktop desktop) {
+  switch (desktop) {
+    case Desktop::kBareServer:
+      running_ = StartXvfb();
+      break;
+    case Desktop::kOpenbox:
+      running_ =
+          StartXvfb() && StartWindowManager("openbox", {"--sm-disable", "--config-file",
+                                                        KORVO_TEST_SUPPORT_DIR "/openbox_rc.xml"});
+      break;
+    case Desktop::kMetacity:
+      running_ = StartXvfb() && StartWindowManager("metacity", {"--sm-disable"});
+      break;
+    case Desktop::kMutterWayland:
+      running_ = StartMutterWayland();
+      break;
+  }
+}
+
+bool XSession::StartXvfb() {
   // Xvfb picks a free display itself and tells it through -displayfd, so
   // sessions started at the same time never race for a number. Without
   // -noreset a server that has just started may reset under the first
   // client that connects, which then fails to open the display.
   int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return;
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
   const int write_fd = pipe_fds[1];
   server_.setChildProcessModifier([write_fd] { fcntl(write_fd, F_SETFD, 0); });
-  server_.start("Xvfb", {"-displayfd", QString::number(write_fd), "-screen", "0", "1280x800x24",
-                         "-nolisten", "tcp", "-noreset"});
+  server_.start("Xvfb", {"-displayfd", QString::number(write_fd), "-screen", "0",
+                         QString(kScreenSize) + "x24", "-nolisten", "tcp", "-noreset"});
   close(write_fd);
   server_.waitForStarted(5000);
   const QString number = ReadDisplayNumber(pipe_fds[0]);
   close(pipe_fds[0]);
-  if (number.isEmpty() || server_.state() != QProcess::Running) return;
+  if (number.isEmpty() || server_.state() != QProcess::Running) return false;
   display_ = ":" + number;
-  if (with_window_manager) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", display_);
-    window_manager_.setProcessEnvironment(environment);
-    window_manager_.start(
-        "openbox", {"--sm-disable", "--config-file", KORVO_TEST_SUPPORT_DIR "/openbox_rc.xml"});
-    if (!window_manager_.waitForStarted(5000)) return;
-    // The window manager is up once it has claimed the screen.
-    if (!WaitUntil([this] {
-          return Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-        }))
-      return;
-  }
-  running_ = true;
+  return true;
+}
+
+bool XSession::StartWindowManager(const QString& program, const QStringList& arguments) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("DISPLAY", display_);
+  window_manager_.setProcessEnvironment(environment);
+  window_manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  window_manager_.start(program, arguments);
+  return window_manager_.waitForStarted(5000) && WindowManagerReady();
+}
+
+bool XSession::StartMutterWayland() {
+  if (!runtime_dir_.isValid()) return false;
+  QFile::setPermissions(runtime_dir_.path(),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EnsureX11SocketFolder();
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", runtime_dir_.path());
+  environment.remove("DISPLAY");
+  environment.remove("WAYLAND_DISPLAY");
+  server_.setProcessEnvironment(environment);
+  server_.setProcessChannelMode(QProcess::SeparateChannels);
+  // Its own process group, so that the bus and the compositor end together.
+  server_.setChildProcessModifier([] { setsid(); });
+  server_is_group_ = true;
+  // The session's first client tells the XWayland display and its cookie
+  // file, then waits as long as the session runs.
+  server_.start("dbus-run-session",
+                {"--", "mutter", "--wayland", "--headless", "--virtual-monitor", kScreenSize, "--",
+                 "sh", "-c", "echo \"$DISPLAY $XAUTHORITY\"; exec sleep infinity"});
+  if (!server_.waitForStarted(5000)) return false;
+  QByteArray line;
+  WaitUntil(
+      [&] {
+        server_.waitForReadyRead(100);
+        line += server_.readAllStandardOutput();
+        return line.contains('\n') || server_.state() == QProcess::NotRunning;
+      },
+      std::chrono::seconds(60));
+  const QList<QByteArray> words = line.trimmed().split(' ');
+  if (words.size() != 2 || !words[0].startsWith(':')) return false;
+  display_ = QString::fromLatin1(words[0]);
+  had_xauthority_ = qEnvironmentVariableIsSet("XAUTHORITY");
+  previous_xauthority_ = qgetenv("XAUTHORITY");
+  sets_xauthority_ = true;
+  qputenv("XAUTHORITY", words[1]);
+  return WindowManagerReady();
+}
+
+bool XSession::WindowManagerReady() const {
+  // The window manager is up once it has claimed the screen.
+  return WaitUntil(
+      [this] {
+        return Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+      },
+      std::chrono::seconds(30));
 }
 
 XSession::~XSession() {
-  for (QProcess* process : {&window_manager_, &server_}) {
-    if (process->state() == QProcess::NotRunning) continue;
-    process->terminate();
-    if (!process->waitForFinished(5000)) {
-      process->kill();
-      process->waitForFinished(5000);
-    }
+  Stop(window_manager_, false);
+  Stop(server_, server_is_group_);
+  if (!sets_xauthority_) return;
+  if (!had_xauthority_) {
+    qunsetenv("XAUTHORITY");
+  } else {
+    qputenv("XAUTHORITY", previous_xauthority_);
   }
 }
 

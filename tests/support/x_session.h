@@ -1,23 +1,42 @@
-// A private X display for end-to-end tests: Xvfb on a free display number,
-// with the openbox window manager, stopped when the session goes.
+// A private X display for end-to-end tests, on one of the desktops the shell
+// is tried on, stopped when the session goes.
 #pragma once
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace korvo::test {
 
+enum class Desktop {
+  // Xvfb alone.
+  kBareServer,
+  // Xvfb with openbox, which leaves Alt+Space to applications.
+  kOpenbox,
+  // Xvfb with metacity, GNOME's window manager on X11.
+  kMetacity,
+  // mutter, GNOME's compositor, as a headless Wayland session on a private
+  // D-Bus; X clients go through the XWayland display it starts.
+  kMutterWayland,
+};
+
+// The desktop's name, for test names and messages.
+const char* NameOf(Desktop desktop);
+
 class XSession {
  public:
-  // Starts the server (and the window manager); check IsRunning().
-  explicit XSession(bool with_window_manager = true);
+  // Starts the display 1280x800 (and the desktop's window manager); check
+  // IsRunning().
+  explicit XSession(Desktop desktop = Desktop::kOpenbox);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
   bool IsRunning() const { return running_; }
-  // ":N"
+  // ":N". Where the display needs a cookie, XAUTHORITY names its file in
+  // this process's environment while the session runs, for every program the
+  // test starts.
   QString display() const { return display_; }
 
   // Runs an X client tool (xdotool, xprop, xwininfo) on this display and
@@ -31,9 +50,20 @@ class XSession {
   QString WaitForWindow(const QString& title_pattern) const;
 
  private:
+  bool StartXvfb();
+  bool StartWindowManager(const QString& program, const QStringList& arguments);
+  bool StartMutterWayland();
+  bool WindowManagerReady() const;
+
   QString display_;
+  // Xvfb, or the Wayland session (the leader of its own process group).
   QProcess server_;
   QProcess window_manager_;
+  QTemporaryDir runtime_dir_;
+  bool server_is_group_ = false;
+  bool sets_xauthority_ = false;
+  bool had_xauthority_ = false;
+  QByteArray previous_xauthority_;
   bool running_ = false;
 };
 

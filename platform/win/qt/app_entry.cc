@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "posix/process_start.h"
+#include "qt/cross_process_messages.h"
+#include "qt/work_area.h"
 #include "qt/x11_connection.h"
 #include "win/afxwin.h"
 #include "win/process_end.h"
@@ -44,5 +46,7 @@ int AfxWinMain(int argc, char** argv) {
   // Qt keeps a reference to the count: it lives in the application object.
   QApplication qt_application(application->m_argc, application->m_argv);
   korvo::win::HandleTerminationSignals();
+  korvo::win::AnnounceWorkAreaChanges();
+  korvo::win::ReceiveMessagesFromOtherProcesses();
   return application->InitInstance();
 }

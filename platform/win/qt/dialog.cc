@@ -1,6 +1,6 @@
 // Dialogs: CDialog, modeless and modal, and the windows made from the dialog
 // templates of the resources with their controls.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
 #include <QKeySequence>
 #include <QLabel>
@@ -142,6 +142,24 @@ HWND CreateDialogWindow(const DialogTemplate& dialog, HWND owner) {
   return hwnd;
 }
 
+// The owner of a modal dialog run without a parent, as the framework picks
+// it: the application's main window, the unowned top-level window above the
+// active one, else the first shown unowned top-level window.
+CWnd* DefaultModalOwner() {
+  QWidget* window = QApplication::activeWindow();
+  while (window && window->parentWidget()) window = window->parentWidget()->window();
+  if (!window || !HandleOfWidget(window)) {
+    window = nullptr;
+    for (QWidget* candidate : QApplication::topLevelWidgets()) {
+      if (!candidate->parentWidget() && candidate->isVisible() && HandleOfWidget(candidate)) {
+        window = candidate;
+        break;
+      }
+    }
+  }
+  return window ? CWnd::FromHandle(HandleOfWidget(window)) : nullptr;
+}
+
 }  // namespace
 }  // namespace korvo::win
 
@@ -168,7 +186,11 @@ BOOL CDialog::Create(UINT template_id, CWnd* parent) {
 std::intptr_t CDialog::DoModal() {
   modal_ = true;
   modal_result_ = IDCANCEL;
-  if (!Create(template_id_, parent_)) {
+  // Owned by the main window when no parent is given, and centred over it.
+  CWnd* const parent = parent_;
+  const BOOL created = Create(template_id_, parent ? parent : korvo::win::DefaultModalOwner());
+  parent_ = parent;
+  if (!created) {
     modal_ = false;
     return -1;
   }
@@ -176,6 +198,7 @@ std::intptr_t CDialog::DoModal() {
   QWidget* window = korvo::win::WidgetFromHandle(hwnd);
   window->setWindowModality(Qt::ApplicationModal);
   korvo::win::AnswerEnterAndEscape(window, hwnd, *korvo::win::FindDialogTemplate(template_id_));
+  CenterWindow();
   ShowWindow(SW_SHOW);
   // The dialog's own loop; it ends with EndDialog or with the window.
   while (!ended_ && IsWindow(hwnd)) {

@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "qt/to_qstring.h"
 #include "qt/window_registry.h"
@@ -14,7 +15,8 @@ namespace {
 
 struct SystemMenu {
   HWND window;
-  QPointer<QMenu> menu;  // owned by the window's widget
+  QPointer<QMenu> menu;                 // owned by the window's widget
+  std::set<UINT> application_commands;  // the items AppendMenuW added
 };
 
 // Menus by handle. Menu handles, like window handles, are never reused.
@@ -60,7 +62,7 @@ HMENU MakeSystemMenu(HWND hwnd, QWidget* window) {
     restore->setEnabled(window->isMinimized() || window->isMaximized());
   });
   const HMENU handle = NewMenuHandle();
-  Menus()[handle] = SystemMenu{hwnd, menu};
+  Menus()[handle] = SystemMenu{hwnd, menu, {}};
   return handle;
 }
 
@@ -79,6 +81,13 @@ namespace korvo::win {
 void InstallSystemMenuShortcut(QWidget* window, HWND hwnd) {
   auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), window);
   QObject::connect(shortcut, &QShortcut::activated, window, [hwnd] { ShowSystemMenu(hwnd); });
+}
+
+bool IsApplicationMenuCommand(HWND hwnd, WPARAM command) {
+  const HMENU menu = FindMenuOf(hwnd);
+  if (!menu) return false;
+  const std::set<UINT>& commands = Menus()[menu].application_commands;
+  return command <= 0xFFFFFFFFu && commands.count(UINT(command)) > 0;
 }
 
 CMenu* MenuObject(HMENU menu) {
@@ -113,7 +122,9 @@ BOOL AppendMenuW(HMENU menu, UINT flags, std::uintptr_t id, LPCWSTR text) {
     qmenu->addSeparator();
     return TRUE;
   }
-  AddCommand(qmenu, Menus()[menu].window, korvo::win::ToQString(text), UINT(id));
+  SystemMenu& entry = Menus()[menu];
+  AddCommand(qmenu, entry.window, korvo::win::ToQString(text), UINT(id));
+  entry.application_commands.insert(UINT(id));
   return TRUE;
 }
 

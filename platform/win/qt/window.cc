@@ -119,7 +119,13 @@ using korvo::win::WidgetFromHandle;
 // Messages.
 
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (!FindWindowRecord(hwnd)) return FALSE;
+  const korvo::win::WindowRecord* record = FindWindowRecord(hwnd);
+  if (!record) return FALSE;
+  if (record->foreign_x_window) {
+    // Queued by the other process; what it accepts is its own choice.
+    korvo::win::x11::SendPostedMessage(record->foreign_x_window, message, wparam, lparam);
+    return TRUE;
+  }
   // Queued calls on one receiver run in the order they were posted; a handle
   // that died meanwhile gets nothing.
   QMetaObject::invokeMethod(

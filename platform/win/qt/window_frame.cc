@@ -19,6 +19,9 @@ namespace {
 // What the program asked for last, in outer terms, until the window has it.
 constexpr char kPendingOuterSize[] = "korvo_pending_outer_size";
 constexpr char kPendingOuterPosition[] = "korvo_pending_outer_position";
+// The owner to centre the window over once its frame, and so its outer size,
+// is known.
+constexpr char kPendingCentreOver[] = "korvo_pending_centre_over";
 // The fixed client size of a window without a sizing border while the
 // program has it maximised.
 constexpr char kFixedSizeBeforeMaximized[] = "korvo_fixed_size_before_maximized";
@@ -73,7 +76,8 @@ class OuterGeometryKeeper : public QObject {
   // is given. A window with something pending already has its keeper.
   static void Keep(QWidget* window, const char* pending_name, const QVariant& value) {
     const bool watching = window->property(kPendingOuterSize).isValid() ||
-                          window->property(kPendingOuterPosition).isValid();
+                          window->property(kPendingOuterPosition).isValid() ||
+                          window->property(kPendingCentreOver).isValid();
     window->setProperty(pending_name, value);
     if (!watching) new OuterGeometryKeeper(window);
   }
@@ -107,6 +111,12 @@ class OuterGeometryKeeper : public QObject {
   void Check() {
     const std::optional<QMargins> frame = KnownFrame(window_);
     if (!frame) return;
+    const QVariant centre_over = window_->property(kPendingCentreOver);
+    if (centre_over.isValid()) {
+      window_->setProperty(kPendingCentreOver, QVariant());
+      CenterWindowOver(HandleOfWidget(window_),
+                       reinterpret_cast<HWND>(centre_over.value<quintptr>()));
+    }
     const bool size_done = ApplySize(*frame);
     const bool position_done = ApplyPosition(*frame);
     if (size_done && position_done) deleteLater();
@@ -125,8 +135,8 @@ class OuterGeometryKeeper : public QObject {
     return false;
   }
 
-  // Whether the window has the pending place (or none is pending). The client
-  // area is placed itself: where a frame lands depends on the window manager.
+  // Whether the window has the pending place (or none is pending): its client
+  // area inside the frame there, as the X server has it.
   bool ApplyPosition(QMargins frame) {
     const QVariant pending = window_->property(kPendingOuterPosition);
     if (!pending.isValid()) return true;
@@ -136,18 +146,27 @@ class OuterGeometryKeeper : public QObject {
       window_->setProperty(kPendingOuterPosition, QVariant());
       return true;
     }
-    window_->windowHandle()->setPosition(client);
+    // Asked for as the frame's place, which Qt passes on as such. Qt drops a
+    // request for the place it believes the window has, and that belief can
+    // be an earlier request the window manager did not carry out (one made as
+    // it was mapping the window): a step aside makes Qt ask again. Ten times
+    // at most, for a window manager that keeps the window away.
+    const QPoint outer = pending.toPoint();
+    if (window_->pos() == outer && nudges_left_-- > 0) window_->move(outer + QPoint(1, 0));
+    window_->move(outer);
     return false;
   }
 
   QWidget* window_;
+  int nudges_left_ = 10;
 };
 
-// Marks a window transient for its owner each time its native window shows.
-// Lives as a child of the window.
-class TransientMarker : public QObject {
+// Marks an owned window each time its native window shows: transient for its
+// owner (Qt marks only dialogs itself), and left out of task bars when it has
+// no taskbar button of its own (a dialog). Lives as a child of the window.
+class OwnedWindowMarker : public QObject {
  public:
-  TransientMarker(QWidget* window, QWidget* owner) : QObject(window), owner_(owner) {
+  OwnedWindowMarker(QWidget* window, QWidget* owner) : QObject(window), owner_(owner) {
     window->installEventFilter(this);
   }
 
@@ -157,9 +176,13 @@ class TransientMarker : public QObject {
     const bool native_window_shown =
         event->type() == QEvent::Show ||
         (event->type() == QEvent::WinIdChange && static_cast<QWidget*>(watched)->isVisible());
-    if (native_window_shown && owner_) {
-      auto* window = static_cast<QWidget*>(watched);
-      x11::SetTransientFor(x11::XWindow(window->winId()), x11::XWindow(owner_->winId()));
+    if (!native_window_shown || !owner_) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    const auto native = x11::XWindow(window->winId());
+    if (window->windowType() == Qt::Window) {
+      x11::SetTransientFor(native, x11::XWindow(owner_->winId()));
+    } else {
+      x11::SkipTaskbar(native);
     }
     return false;
   }
@@ -203,12 +226,24 @@ void MoveOuterTo(QWidget* window, QPoint top_left) {
 
 // The outer size of a top-level window: the one asked for last, within the
 // limits, until the window manager has framed the window, then the real one.
-QSize OuterSizeOf(const QWidget* window) {
+QSize OuterSizeOf(QWidget* window) {
   const QVariant pending = window->property(kPendingOuterSize);
-  if (!pending.isValid()) return window->frameGeometry().size();
-  const QMargins frame =
-      window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-  return ClientSizeWithinLimits(window, pending.toSize(), frame).grownBy(frame);
+  if (pending.isValid()) {
+    const QMargins frame =
+        window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    return ClientSizeWithinLimits(window, pending.toSize(), frame).grownBy(frame);
+  }
+  if (const auto frame = KnownFrame(window)) return window->size().grownBy(*frame);
+  return window->frameGeometry().size();
+}
+
+// Whether the window's outer size is still unknown: a captioned window on
+// the display before the window manager has framed it, and that the window
+// manager could not tell its frame when asked.
+bool OuterSizeUnknown(QWidget* window) {
+  if (!HasCaption(window) || !x11::Available() || window->property(kPendingOuterSize).isValid())
+    return false;
+  return !KnownFrame(window) && !x11::AskFrameExtents(x11::XWindow(window->winId()));
 }
 
 }  // namespace
@@ -253,6 +288,7 @@ void CenterWindowOver(HWND hwnd, HWND owner_hwnd) {
   if (!screen) return;
   const QRect work_area = screen->availableGeometry();
   const QRect over = owner ? owner->frameGeometry() : work_area;
+  const bool outer_size_unknown = OuterSizeUnknown(window);
   const QSize outer = OuterSizeOf(window);
   // The middle of the rectangle, its right and bottom edges excluded.
   QPoint top_left = over.topLeft() + QPoint((over.width() - outer.width()) / 2,
@@ -263,9 +299,14 @@ void CenterWindowOver(HWND hwnd, HWND owner_hwnd) {
                            std::max(work_area.top(), work_area.bottom() + 1 - outer.height())));
   SetWindowPos(hwnd, nullptr, top_left.x(), top_left.y(), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Centred again with the frame once the window manager has drawn it.
+  if (outer_size_unknown) {
+    OuterGeometryKeeper::Keep(window, kPendingCentreOver,
+                              QVariant::fromValue(reinterpret_cast<quintptr>(owner_hwnd)));
+  }
 }
 
-QRect OuterGeometryOf(const QWidget* window) {
+QRect OuterGeometryOf(QWidget* window) {
   const QVariant pending_position = window->property(kPendingOuterPosition);
   const QPoint top_left =
       pending_position.isValid() ? pending_position.toPoint() : window->frameGeometry().topLeft();
@@ -275,7 +316,7 @@ QRect OuterGeometryOf(const QWidget* window) {
 void MakeOwnedWindow(QWidget* window, QWidget* owner) {
   window->winId();
   window->windowHandle()->setTransientParent(owner->windowHandle());
-  if (window->windowType() == Qt::Window) new TransientMarker(window, owner);
+  new OwnedWindowMarker(window, owner);
 }
 
 }  // namespace korvo::win

@@ -32,11 +32,11 @@ void CenterWindowOver(HWND hwnd, HWND owner);
 // A top-level window's place and outer size in screen coordinates: what the
 // program asked for last (within the window system's limits) until the window
 // manager has framed the window, then the frame it drew.
-QRect OuterGeometryOf(const QWidget* window);
+QRect OuterGeometryOf(QWidget* window);
 // The window becomes a child window of the owner in Qt (destroyed with it)
-// and transient for it on the display. Qt itself marks only dialogs as
-// transient; a window with a taskbar button of its own is marked here,
-// every time it is shown.
+// and transient for it on the display, kept in front of it. Qt itself marks
+// only dialogs as transient; a window with a taskbar button of its own is
+// marked here, and a dialog is left out of task bars, every time it is shown.
 void MakeOwnedWindow(QWidget* window, QWidget* owner);
 
 }  // namespace korvo::win

@@ -1,7 +1,9 @@
 #include "qt/x11_connection.h"
 
+#include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
@@ -133,6 +135,27 @@ std::optional<std::vector<std::uint32_t>> FrameExtents(XWindow window) {
   return extents;
 }
 
+std::optional<std::vector<std::uint32_t>> AskFrameExtents(XWindow window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return std::nullopt;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+  xcb_send_event(connection, 0, RootWindow(connection),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+  // A window manager that answers does so at once; one that does not leaves
+  // the frame to be learnt once the window is mapped.
+  for (int attempt = 0; attempt < 25; ++attempt) {
+    if (auto extents = FrameExtents(window)) return extents;
+    usleep(4000);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::pair<int, int>> ScreenPosition(XWindow window) {
   xcb_connection_t* connection = Connection();
   if (!connection) return std::nullopt;
@@ -170,6 +193,71 @@ void ActivateWindow(XWindow window) {
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
+}
+
+void SkipTaskbar(XWindow window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  const xcb_atom_t skip = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+  const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+  const auto states = ReadValues(connection, window, state, XCB_ATOM_ATOM);
+  if (std::find(states.begin(), states.end(), skip) != states.end()) return;
+  // Qt keeps the states it finds when it maps the window.
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1, &skip);
+  xcb_flush(connection);
+}
+
+namespace {
+
+constexpr char kPostedMessageType[] = "_KORVO_POSTED_MESSAGE";
+
+class PostedMessageFilter : public QAbstractNativeEventFilter {
+ public:
+  explicit PostedMessageFilter(PostedMessageReceiver receiver) : receiver_(receiver) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* event, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+    const auto* message = static_cast<const xcb_client_message_event_t*>(event);
+    xcb_connection_t* connection = Connection();
+    if (!connection || message->type != Atom(connection, kPostedMessageType)) return false;
+    if (message->format == 32) {
+      const std::uint32_t* values = message->data.data32;
+      receiver_(message->window, values[0], values[1], LPARAM(std::int32_t(values[2])));
+    }
+    return true;
+  }
+
+ private:
+  PostedMessageReceiver receiver_;
+};
+
+}  // namespace
+
+void SendPostedMessage(XWindow window, UINT message, WPARAM wparam, LPARAM lparam) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = Atom(connection, kPostedMessageType);
+  event.data.data32[0] = message;
+  event.data.data32[1] = std::uint32_t(wparam);
+  event.data.data32[2] = std::uint32_t(lparam);
+  // No event mask: the event goes to the client that made the window.
+  xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&event));
+  // A round trip: the server has sent it on before a second start ends.
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+void ReceivePostedMessages(PostedMessageReceiver receiver) {
+  if (!Connection()) return;
+  // Lives as long as the application.
+  static PostedMessageFilter filter(receiver);
+  qApp->installNativeEventFilter(&filter);
 }
 
 }  // namespace korvo::win::x11

@@ -35,6 +35,9 @@ bool WindowExists(XWindow window);
 // The frame the window manager drew around the window (_NET_FRAME_EXTENTS:
 // left, right, top, bottom), once it has framed it.
 std::optional<std::vector<std::uint32_t>> FrameExtents(XWindow window);
+// Asks the window manager for the frame it will draw around the window, not
+// yet mapped (_NET_REQUEST_FRAME_EXTENTS), and waits a moment for the answer.
+std::optional<std::vector<std::uint32_t>> AskFrameExtents(XWindow window);
 // Where the window's top-left corner is on the screen, as the X server has it
 // (Qt's own idea lags behind for a window the window manager framed).
 std::optional<std::pair<int, int>> ScreenPosition(XWindow window);
@@ -44,6 +47,18 @@ void SetTransientFor(XWindow window, XWindow owner);
 // Maps, raises and activates the window (through the window manager where
 // one runs).
 void ActivateWindow(XWindow window);
+// Asks the window manager to leave the window, not yet mapped, out of task
+// bars (_NET_WM_STATE_SKIP_TASKBAR).
+void SkipTaskbar(XWindow window);
+
+// Messages between processes: a client message sent to another process's
+// window carrying a message and its two values.
+void SendPostedMessage(XWindow window, UINT message, WPARAM wparam, LPARAM lparam);
+using PostedMessageReceiver = void (*)(XWindow window, UINT message, WPARAM wparam, LPARAM lparam);
+// From now on such client messages for this process's windows go to the
+// receiver. The X server does not name the sender: it has been let onto the
+// display, and the receiver decides what it accepts.
+void ReceivePostedMessages(PostedMessageReceiver receiver);
 
 }  // namespace x11
 }  // namespace korvo::win

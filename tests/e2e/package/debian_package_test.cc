@@ -56,14 +56,16 @@ QStringList ExpectedFiles() {
   return files;
 }
 
-// A key's value in the [Desktop Entry] group of a desktop entry file.
-QString DesktopEntryValue(const QString& entry_file, const QString& key) {
+// A key's value in a group of a desktop entry file, [Desktop Entry] unless
+// another is named.
+QString DesktopEntryValue(const QString& entry_file, const QString& key,
+                          const QString& group = "Desktop Entry") {
   QFile file(entry_file);
   if (!file.open(QIODevice::ReadOnly)) return QString();
   bool in_group = false;
   for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
     if (line.startsWith('['))
-      in_group = line.trimmed() == "[Desktop Entry]";
+      in_group = line.trimmed() == "[" + group + "]";
     else if (in_group && line.section('=', 0, 0).trimmed() == key)
       return line.section('=', 1).trimmed();
   }
@@ -171,6 +173,11 @@ TEST_F(DebianPackageTest, InstallsStartsFromTheMenuAndRemovesCleanly) {
   EXPECT_EQ(validation.exit_code, 0);
   EXPECT_EQ(validation.output.trimmed(), "") << validation.output.toStdString();
   EXPECT_EQ(DesktopEntryValue(entry, "Name"), KORVO_MENU_NAME);
+  // The About action, named as the About entry of the window's menu without
+  // its access key.
+  EXPECT_EQ(DesktopEntryValue(entry, "Actions"), "about;");
+  EXPECT_EQ(DesktopEntryValue(entry, "Name", "Desktop Action about"),
+            QString::fromUtf8("\u5173\u4e8e Korvo..."));
   for (int size : kIconSizes)
     EXPECT_TRUE(QFileInfo::exists(system.Path(QString("usr/share/icons/hicolor/%1x%1/apps/%2.png")
                                                   .arg(size)
@@ -215,6 +222,21 @@ TEST_F(DebianPackageTest, InstallsStartsFromTheMenuAndRemovesCleanly) {
     EXPECT_TRUE(WaitUntil([&] { return !QDir(user.data_home() + "/korvo/Webkit").isEmpty(); }));
     EXPECT_EQ(QDir(program_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' '),
               "korvo webapp");
+    // The About action, as the user's launcher runs it, opens the running
+    // shell's About box and ends with 0.
+    QProcess about_action;
+    user.Start(about_action, ExecCommand(DesktopEntryValue(entry, "Exec", "Desktop Action about")),
+               path, x.display());
+    ASSERT_TRUE(about_action.waitForFinished(30000));
+    EXPECT_EQ(about_action.exitCode(), 0) << about_action.readAllStandardError().toStdString();
+    const QString about = x.WaitForWindow("^\u5173\u4e8e Korvo$");
+    ASSERT_FALSE(about.isEmpty());
+    x.Run("xdotool", {"windowactivate", "--sync", about});
+    x.Run("xdotool", {"key", "Return"});
+    EXPECT_TRUE(WaitUntil([&] {
+      return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^\u5173\u4e8e Korvo$"})
+          .isEmpty();
+    }));
     ASSERT_TRUE(CloseWithAltF4(x, korvo));
     const QString errors = QString::fromUtf8(korvo.readAllStandardError());
     // Nothing to say about the program's folder: the fallback is expected.

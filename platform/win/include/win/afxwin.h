@@ -66,6 +66,9 @@ struct AFX_MSGMAP {
 #define ON_WM_SIZE() \
   AFX_MSG_ENTRY(WM_SIZE, self->OnSize(UINT(wparam), int(LOWORD(lparam)), int(HIWORD(lparam))))
 #define ON_WM_SYSCOMMAND() AFX_MSG_ENTRY(WM_SYSCOMMAND, self->OnSysCommand(UINT(wparam), lparam))
+#define ON_WM_SETTINGCHANGE()     \
+  AFX_MSG_ENTRY(WM_SETTINGCHANGE, \
+                self->OnSettingChange(UINT(wparam), reinterpret_cast<LPCWSTR>(lparam)))
 
 #define afx_msg
 

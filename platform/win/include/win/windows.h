@@ -45,6 +45,7 @@ constexpr LPARAM MAKELPARAM(int low, int high) {
 constexpr UINT WM_DESTROY = 0x0002;
 constexpr UINT WM_SIZE = 0x0005;
 constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_SETTINGCHANGE = 0x001A;
 constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
@@ -102,6 +103,7 @@ constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_SEPARATOR = 0x0800;
 
 // System parameters.
+constexpr UINT SPI_SETWORKAREA = 0x002F;  // WM_SETTINGCHANGE: the work area changed
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 
 // Errors.
@@ -117,7 +119,9 @@ constexpr UINT DRIVE_CDROM = 5;
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 
 // Messages. PostMessageW queues the message for the window and returns at
-// once; SendMessageW delivers it before returning.
+// once; SendMessageW delivers it before returning. To another process's
+// window only WM_SYSCOMMAND with a command its application added to the
+// window's system menu is delivered, as if the user had chosen it there.
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 // The window system's own handling of a message (WM_CLOSE destroys a plain
