@@ -29,10 +29,10 @@ QString AboutBoxes(const XSession& x) {
 // origin).
 void ExpectOwnedAndCentred(const XSession& x, const QString& about, const QString& main_window) {
   EXPECT_TRUE(WaitUntil([&] {
-    return x.Run("xprop", {"-id", about, "WM_TRANSIENT_FOR"})
+    return x.Property(about, "WM_TRANSIENT_FOR")
         .contains(QString::number(main_window.toULongLong(), 16));
   }));
-  EXPECT_TRUE(x.Run("xprop", {"-id", about, "_NET_WM_STATE"}).contains("SKIP_TASKBAR"));
+  EXPECT_TRUE(x.Property(about, "_NET_WM_STATE").contains("SKIP_TASKBAR"));
   QRect outer;
   EXPECT_TRUE(WaitUntil([&] {
     outer = OuterRect(x, about);
@@ -199,6 +199,6 @@ TEST_F(AboutBoxTest, OtherMessagesFromOtherClientsAreIgnored) {
   EXPECT_EQ(AboutBoxes(x_), about);
   EXPECT_TRUE(shell.IsRunning());
   EXPECT_EQ(ClientRect(x_, main_window), QRect(0, 0, 1280, 800));
-  EXPECT_TRUE(x_.Run("xprop", {"-id", main_window, "WM_STATE"}).contains("Normal"));
+  EXPECT_TRUE(x_.Property(main_window, "WM_STATE").contains("Normal"));
   CloseWithEnter(x_, about, main_window, shell);
 }

@@ -72,7 +72,7 @@ TEST_P(DesktopTest, MainWindowKeysPopupAndAboutBox) {
   const QString popup = x.WaitForWindow("^Desk Popup$");
   ASSERT_FALSE(popup.isEmpty());
   EXPECT_TRUE(WaitUntil([&] {
-    return x.Run("xprop", {"-id", popup, "WM_TRANSIENT_FOR"})
+    return x.Property(popup, "WM_TRANSIENT_FOR")
         .contains(QString::number(main_window.toULongLong(), 16));
   }));
   QRect outer;

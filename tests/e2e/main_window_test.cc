@@ -12,7 +12,10 @@
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
+#include "support/x_window_facts.h"
 
+using korvo::test::ComesForward;
+using korvo::test::Minimize;
 using korvo::test::RunEventsFor;
 using korvo::test::ShellFolder;
 using korvo::test::ShellProcess;
@@ -33,9 +36,6 @@ class MainWindowTest : public testing::Test {
   QString FindLoadedMainWindow(ShellProcess& shell) {
     if (!WaitUntil([&] { return shell.Output().contains("OnBeforePopup END"); })) return QString();
     return FindMainWindow();
-  }
-  QString Property(const QString& window, const QString& name) {
-    return x_.Run("xprop", {"-id", window, name});
   }
 
   XSession x_;
@@ -58,12 +58,12 @@ TEST_F(MainWindowTest, ShowsTheBorderlessMainWindowOverTheWorkArea) {
   EXPECT_TRUE(geometry.contains("Height: 800")) << geometry.toStdString();
   // Motif hints: flags, functions, decorations; the decorations flag is set
   // and there are none.
-  const QString motif_hints = Property(window, "_MOTIF_WM_HINTS");
+  const QString motif_hints = x_.Property(window, "_MOTIF_WM_HINTS");
   EXPECT_TRUE(QRegularExpression("= 0x2, 0x[0-9a-f]+, 0x0").match(motif_hints).hasMatch())
       << motif_hints.toStdString();
-  EXPECT_TRUE(Property(window, "Korvo").endsWith("= 1999"))
-      << Property(window, "Korvo").toStdString();
-  EXPECT_TRUE(Property(window, "_NET_WM_ICON").contains("Icon"));
+  EXPECT_TRUE(x_.Property(window, "Korvo").endsWith("= 1999"))
+      << x_.Property(window, "Korvo").toStdString();
+  EXPECT_TRUE(x_.Property(window, "_NET_WM_ICON").contains("Icon"));
   EXPECT_TRUE(shell.IsRunning());
 }
 
@@ -74,15 +74,12 @@ TEST_F(MainWindowTest, SecondStartBringsTheFirstForwardAndExitsZero) {
   ShellProcess first(folder, x_.display());
   const QString window = FindLoadedMainWindow(first);
   ASSERT_FALSE(window.isEmpty());
-  x_.Run("xdotool", {"windowminimize", "--sync", window});
-  // The window manager records the state a moment after the unmapping.
-  ASSERT_TRUE(WaitUntil([&] { return Property(window, "WM_STATE").contains("Iconic"); }));
+  ASSERT_TRUE(Minimize(x_, window));
 
   ShellProcess second(folder, x_.display());
   ASSERT_TRUE(second.WaitForExit());
   EXPECT_EQ(second.ExitCode(), 0);
-  EXPECT_TRUE(WaitUntil([&] { return Property(window, "WM_STATE").contains("Normal"); }));
-  EXPECT_TRUE(WaitUntil([&] { return x_.Run("xdotool", {"getactivewindow"}) == window; }));
+  EXPECT_TRUE(ComesForward(x_, window));
   EXPECT_TRUE(first.IsRunning());
 }
 

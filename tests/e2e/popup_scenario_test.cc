@@ -50,7 +50,7 @@ TEST(PopupScenarioTest, OpenUseCloseThenEnd) {
 
   // Set as the popup is shown, which may be a moment after it is mapped.
   EXPECT_TRUE(WaitUntil([&] {
-    return x.Run("xprop", {"-id", popup, "WM_TRANSIENT_FOR"})
+    return x.Property(popup, "WM_TRANSIENT_FOR")
         .contains(QString::number(main_window.toULongLong(), 16));
   }));
   // The whole window, frame and caption included, centred over the main

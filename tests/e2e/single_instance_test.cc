@@ -8,6 +8,7 @@
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
+#include "support/x_window_facts.h"
 
 using namespace korvo::test;
 
@@ -53,9 +54,6 @@ QString BreakRuntimeFolder(const ShellFolder& folder, Breakage breakage) {
 class SingleInstanceTest : public testing::TestWithParam<LockFolderCase> {
  protected:
   void SetUp() override { ASSERT_TRUE(x_.IsRunning()) << "Xvfb with openbox did not start"; }
-  QString Property(const QString& window, const QString& name) {
-    return x_.Run("xprop", {"-id", window, name});
-  }
   XSession x_;
 };
 
@@ -73,15 +71,13 @@ TEST_P(SingleInstanceTest, SecondStartBringsTheFirstForward) {
       << first.Errors().toStdString();
   const QString window = x_.WaitForWindow("^Merovan$");
   ASSERT_FALSE(window.isEmpty());
-  x_.Run("xdotool", {"windowminimize", "--sync", window});
-  ASSERT_TRUE(WaitUntil([&] { return Property(window, "WM_STATE").contains("Iconic"); }));
+  ASSERT_TRUE(Minimize(x_, window));
 
   ShellProcess second(folder, x_.display(), start);
   ASSERT_TRUE(second.WaitForExit());
   EXPECT_TRUE(second.ExitedNormally());
   EXPECT_EQ(second.ExitCode(), 0);
-  EXPECT_TRUE(WaitUntil([&] { return Property(window, "WM_STATE").contains("Normal"); }));
-  EXPECT_TRUE(WaitUntil([&] { return x_.Run("xdotool", {"getactivewindow"}) == window; }));
+  EXPECT_TRUE(ComesForward(x_, window));
   EXPECT_EQ(x_.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}), window);
   EXPECT_TRUE(first.IsRunning());
 }

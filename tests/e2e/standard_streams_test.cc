@@ -6,6 +6,7 @@
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
+#include "support/x_window_facts.h"
 
 using namespace korvo::test;
 
@@ -23,9 +24,6 @@ void PrintTo(const StreamCase& stream, std::ostream* out) { *out << stream.name;
 class StandardStreamsTest : public testing::TestWithParam<StreamCase> {
  protected:
   void SetUp() override { ASSERT_TRUE(x_.IsRunning()) << "Xvfb with openbox did not start"; }
-  QString Property(const QString& window, const QString& name) {
-    return x_.Run("xprop", {"-id", window, name});
-  }
   XSession x_;
 };
 
@@ -42,14 +40,12 @@ TEST_P(StandardStreamsTest, ShellWorksWithTheStreamsItIsGiven) {
       << first.Errors().toStdString();
   const QString window = x_.WaitForWindow("^Merovan$");
   ASSERT_FALSE(window.isEmpty());
-  x_.Run("xdotool", {"windowminimize", "--sync", window});
-  ASSERT_TRUE(WaitUntil([&] { return Property(window, "WM_STATE").contains("Iconic"); }));
+  ASSERT_TRUE(Minimize(x_, window));
 
   ShellProcess second(folder, x_.display(), ShellStart{{}, GetParam().redirections, {}, {}});
   ASSERT_TRUE(second.WaitForExit());
   EXPECT_EQ(second.ExitCode(), 0);
-  EXPECT_TRUE(WaitUntil([&] { return Property(window, "WM_STATE").contains("Normal"); }));
-  EXPECT_TRUE(WaitUntil([&] { return x_.Run("xdotool", {"getactivewindow"}) == window; }));
+  EXPECT_TRUE(ComesForward(x_, window));
 
   x_.Run("xdotool", {"windowactivate", "--sync", window});
   x_.Run("xdotool", {"key", "alt+F4"});

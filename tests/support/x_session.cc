@@ -191,6 +191,10 @@ QString XSession::Run(const QString& program, const QStringList& arguments, int 
   return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+QString XSession::Property(const QString& window, const QString& name) const {
+  return Run("xprop", {"-id", window, name});
+}
+
 QString XSession::WaitForWindow(const QString& title_pattern) const {
   QString window;
   // Searched again and again rather than with --sync: a search fails when a

@@ -42,6 +42,9 @@ class XSession {
   // Runs an X client tool (xdotool, xprop, xwininfo) on this display and
   // returns its standard output, trimmed; empty on failure.
   QString Run(const QString& program, const QStringList& arguments, int timeout_ms = 15000) const;
+  // What xprop says of the window's property ("NAME(TYPE) = value", or that
+  // it is not there).
+  QString Property(const QString& window, const QString& name) const;
 
   // The id of the first visible window whose title matches the pattern, once
   // there is one; empty after the time limit. A shell window found before its

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "support/wait_until.h"
+
 namespace korvo::test {
 
 std::vector<int> NumbersIn(const QString& text) {
@@ -24,15 +26,26 @@ QRect ClientRect(const XSession& x, const QString& window) {
 QRect OuterRect(const XSession& x, const QString& window) {
   const QRect client = ClientRect(x, window);
   const std::vector<int> extents =
-      NumbersIn(x.Run("xprop", {"-id", window, "_NET_FRAME_EXTENTS"}).section('=', 1));
+      NumbersIn(x.Property(window, "_NET_FRAME_EXTENTS").section('=', 1));
   if (extents.size() != 4) return client;
   // left, right, top, bottom
   return client.adjusted(-extents[0], -extents[2], extents[1], extents[3]);
 }
 
 bool UserCanResize(const XSession& x, const QString& window) {
-  const QString actions = x.Run("xprop", {"-id", window, "_NET_WM_ALLOWED_ACTIONS"});
+  const QString actions = x.Property(window, "_NET_WM_ALLOWED_ACTIONS");
   return actions.contains("_NET_WM_ACTION_RESIZE") || actions.contains("_NET_WM_ACTION_MAXIMIZE");
+}
+
+bool Minimize(const XSession& x, const QString& window) {
+  x.Run("xdotool", {"windowminimize", "--sync", window});
+  // The window manager records the state a moment after the unmapping.
+  return WaitUntil([&] { return x.Property(window, "WM_STATE").contains("Iconic"); });
+}
+
+bool ComesForward(const XSession& x, const QString& window) {
+  return WaitUntil([&] { return x.Property(window, "WM_STATE").contains("Normal"); }) &&
+         WaitUntil([&] { return x.Run("xdotool", {"getactivewindow"}) == window; });
 }
 
 }  // namespace korvo::test

@@ -23,4 +23,10 @@ QRect OuterRect(const XSession& x, const QString& window);
 // Whether the window manager offers the user to resize or maximise it.
 bool UserCanResize(const XSession& x, const QString& window);
 
+// Minimises the window as the user would; whether the window manager then
+// records it as minimised.
+bool Minimize(const XSession& x, const QString& window);
+// Whether the window comes back in its normal state as the active window.
+bool ComesForward(const XSession& x, const QString& window);
+
 }  // namespace korvo::test

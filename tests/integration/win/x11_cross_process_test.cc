@@ -49,7 +49,7 @@ std::vector<long> Numbers(const QString& text) {
 
 // The value another process (xprop) reads from the window's X property.
 QString PropertyOf(const XSession& session, const QString& window, const QString& name) {
-  return session.Run("xprop", {"-id", window, name});
+  return session.Property(window, name);
 }
 
 class X11CrossProcessTest : public testing::Test {
