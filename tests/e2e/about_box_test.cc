@@ -1,6 +1,8 @@
 // The About box from the main window's menu and from the desktop entry's
 // About action (korvo --about): the built shell under Xvfb with a window
 // manager.
+#include "support/about_box.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -16,13 +18,7 @@ using namespace korvo::test;
 
 namespace {
 
-const char kAboutTitle[] = "^\u5173\u4e8e Korvo$";
 const char kPlainPage[] = "<html><body>about</body></html>";
-
-// The visible About boxes, one id a line.
-QString AboutBoxes(const XSession& x) {
-  return x.Run("xdotool", {"search", "--onlyvisible", "--name", kAboutTitle}, 3000);
-}
 
 // Owned by the main window as a modal dialog is: transient for it, out of
 // the task bar, its whole frame centred over the main window (1280x800 at the
@@ -45,9 +41,7 @@ void ExpectOwnedAndCentred(const XSession& x, const QString& about, const QStrin
 // Enter closes the box; the main window and the program go on.
 void CloseWithEnter(const XSession& x, const QString& about, const QString& main_window,
                     ShellProcess& shell) {
-  x.Run("xdotool", {"windowactivate", "--sync", about});
-  x.Run("xdotool", {"key", "Return"});
-  EXPECT_TRUE(WaitUntil([&] { return AboutBoxes(x).isEmpty(); }));
+  EXPECT_TRUE(CloseAboutBoxWithEnter(x, about));
   // A search fails while a window it looks at goes away: asked again.
   EXPECT_TRUE(WaitUntil([&] {
     return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}) == main_window;
@@ -63,13 +57,6 @@ class AboutBoxTest : public testing::Test {
   QString LoadedMainWindow(ShellProcess& shell) {
     if (!WaitUntil([&] { return shell.Output().contains("OnBeforePopup END"); })) return QString();
     return x_.WaitForWindow("^Merovan$");
-  }
-
-  // The About box once one is shown; empty after the time limit.
-  QString WaitForAboutBox() {
-    QString about;
-    WaitUntil([&] { return !(about = AboutBoxes(x_)).isEmpty(); });
-    return about;
   }
 
   XSession x_;
@@ -125,7 +112,7 @@ TEST_F(AboutBoxTest, AboutActionOpensTheBoxInTheRunningShell) {
   ShellProcess first_request(folder, x_.display(), {"--about"});
   ASSERT_TRUE(first_request.WaitForExit());
   EXPECT_EQ(first_request.ExitCode(), 0);
-  const QString about = WaitForAboutBox();
+  const QString about = WaitForAboutBox(x_);
   ASSERT_FALSE(about.isEmpty());
   ExpectOwnedAndCentred(x_, about, main_window);
 
@@ -146,7 +133,7 @@ TEST_F(AboutBoxTest, AboutActionOpensTheBoxInTheRunningShell) {
 TEST_F(AboutBoxTest, AboutActionStartsTheShellWithTheBox) {
   ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
   ShellProcess shell(folder, x_.display(), {"--about"});
-  const QString about = WaitForAboutBox();
+  const QString about = WaitForAboutBox(x_);
   ASSERT_FALSE(about.isEmpty()) << shell.Errors().toStdString();
   const QString main_window = LoadedMainWindow(shell);
   ExpectOwnedAndCentred(x_, about, main_window);
@@ -194,7 +181,7 @@ TEST_F(AboutBoxTest, OtherMessagesFromOtherClientsAreIgnored) {
   // A message the shell takes, sent last: once it has opened the box, every
   // earlier one has been handled.
   ASSERT_TRUE(send(main_window, {"32", type, "0x112", "0x10", "0", "0", "0"}));
-  const QString about = WaitForAboutBox();
+  const QString about = WaitForAboutBox(x_);
   ASSERT_FALSE(about.isEmpty());
   EXPECT_EQ(AboutBoxes(x_), about);
   EXPECT_TRUE(shell.IsRunning());

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "support/about_box.h"
 #include "support/desktop_user.h"
 #include "support/devtools_client.h"
 #include "support/loopback_http_server.h"
@@ -86,14 +87,9 @@ TEST_P(DesktopTest, MainWindowKeysPopupAndAboutBox) {
   ShellProcess about_request(folder, x.display(), {"--about"});
   ASSERT_TRUE(about_request.WaitForExit());
   EXPECT_EQ(about_request.ExitCode(), 0);
-  const QString about = x.WaitForWindow("^\u5173\u4e8e Korvo$");
+  const QString about = WaitForAboutBox(x);
   ASSERT_FALSE(about.isEmpty());
-  x.Run("xdotool", {"windowactivate", "--sync", about});
-  x.Run("xdotool", {"key", "Return"});
-  EXPECT_TRUE(WaitUntil([&] {
-    return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^\u5173\u4e8e Korvo$"})
-        .isEmpty();
-  }));
+  EXPECT_TRUE(CloseAboutBoxWithEnter(x, about));
   EXPECT_TRUE(shell.IsRunning());
 }
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "support/about_box.h"
 #include "support/desktop_user.h"
 #include "support/devtools_client.h"
 #include "support/loopback_http_server.h"
@@ -25,6 +26,7 @@
 #include "support/x_session.h"
 
 using korvo::test::BuildDebianPackage;
+using korvo::test::CloseAboutBoxWithEnter;
 using korvo::test::DesktopUser;
 using korvo::test::DevToolsCommand;
 using korvo::test::LoopbackHttpServer;
@@ -33,6 +35,7 @@ using korvo::test::PackageFiles;
 using korvo::test::RunTool;
 using korvo::test::ScratchRoot;
 using korvo::test::ToolRun;
+using korvo::test::WaitForAboutBox;
 using korvo::test::WaitUntil;
 using korvo::test::XSession;
 
@@ -229,14 +232,9 @@ TEST_F(DebianPackageTest, InstallsStartsFromTheMenuAndRemovesCleanly) {
                path, x.display());
     ASSERT_TRUE(about_action.waitForFinished(30000));
     EXPECT_EQ(about_action.exitCode(), 0) << about_action.readAllStandardError().toStdString();
-    const QString about = x.WaitForWindow("^\u5173\u4e8e Korvo$");
+    const QString about = WaitForAboutBox(x);
     ASSERT_FALSE(about.isEmpty());
-    x.Run("xdotool", {"windowactivate", "--sync", about});
-    x.Run("xdotool", {"key", "Return"});
-    EXPECT_TRUE(WaitUntil([&] {
-      return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^\u5173\u4e8e Korvo$"})
-          .isEmpty();
-    }));
+    EXPECT_TRUE(CloseAboutBoxWithEnter(x, about));
     ASSERT_TRUE(CloseWithAltF4(x, korvo));
     const QString errors = QString::fromUtf8(korvo.readAllStandardError());
     // Nothing to say about the program's folder: the fallback is expected.

@@ -1,0 +1,29 @@
+#include "support/about_box.h"
+
+#include "support/wait_until.h"
+
+namespace korvo::test {
+namespace {
+
+// The box's title: the About entry's text without its access key.
+const char kAboutTitle[] = "^\u5173\u4e8e Korvo$";
+
+}  // namespace
+
+QString AboutBoxes(const XSession& x) {
+  return x.Run("xdotool", {"search", "--onlyvisible", "--name", kAboutTitle}, 3000);
+}
+
+QString WaitForAboutBox(const XSession& x) {
+  QString about;
+  WaitUntil([&] { return !(about = AboutBoxes(x)).isEmpty(); });
+  return about;
+}
+
+bool CloseAboutBoxWithEnter(const XSession& x, const QString& about) {
+  x.Run("xdotool", {"windowactivate", "--sync", about});
+  x.Run("xdotool", {"key", "Return"});
+  return WaitUntil([&] { return AboutBoxes(x).isEmpty(); });
+}
+
+}  // namespace korvo::test
