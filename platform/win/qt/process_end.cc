@@ -1,7 +1,7 @@
 // The current process and its end: TerminateProcess and the termination
 // signals both hide the windows, run the end work within a time limit, then
 // end the process.
-#include "qt/process_end.h"
+#include "qt/process_ending.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "qt/window.h"
+#include "qt/window_events.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -9,7 +9,7 @@
 
 #include "posix/wide_text.h"
 #include "qt/module_resources.h"
-#include "qt/process_end.h"
+#include "qt/process_ending.h"
 #include "qt/system_menu.h"
 #include "qt/to_qstring.h"
 #include "qt/window_frame.h"

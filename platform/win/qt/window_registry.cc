@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <unordered_map>
 
-#include "qt/window.h"
+#include "qt/window_events.h"
 
 namespace korvo::win {
 namespace {
