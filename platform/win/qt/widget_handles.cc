@@ -1,0 +1,21 @@
+#include "win/widget_handles.h"
+
+#include <QWidget>
+
+#include "qt/window_events.h"
+#include "qt/window_registry.h"
+
+namespace korvo::win {
+
+HWND RegisterWidget(QWidget* widget, MessageHandler handler) {
+  const HWND hwnd = AddWidgetRecord(widget, std::move(handler));
+  WatchWindowEvents(widget, hwnd);
+  return hwnd;
+}
+
+QWidget* WidgetFromHandle(HWND hwnd) {
+  const WindowRecord* record = FindWindowRecord(hwnd);
+  return record ? record->widget.data() : nullptr;
+}
+
+}  // namespace korvo::win
