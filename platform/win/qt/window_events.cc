@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
-#include "qt/x11_connection.h"
+#include "qt/window_properties.h"
 
 namespace korvo::win {
 namespace {
