@@ -1,9 +1,8 @@
-#include "win/widget_handles.h"
-
 #include <QWidget>
 
 #include "qt/window_events.h"
 #include "qt/window_registry.h"
+#include "win/widget_handles.h"
 
 namespace korvo::win {
 
