@@ -1,3 +1,5 @@
+// Widgets the layer above makes into windows (its browser views): a handle
+// and its record, and the Qt events that become the window's messages.
 #include <QWidget>
 
 #include "qt/window_events.h"
