@@ -1,7 +1,7 @@
 // The current process and its end: TerminateProcess and the termination
 // signals both hide the windows, run the end work within a time limit, then
 // end the process.
-#include "qt/process_end.h"
+#include "win/process_end.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,8 +13,8 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "qt/process_ending.h"
 #include "qt/x11_connection.h"
-#include "win/process_end.h"
 #include "win/windows.h"
 
 QT_BEGIN_NAMESPACE

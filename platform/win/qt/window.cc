@@ -1,15 +1,14 @@
-#include "qt/window.h"
-
+// Windows and their messages: CWnd with its message maps, and the Win32
+// window operations and message calls. Only used on the UI thread.
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
-#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <memory>
 
 #include "posix/wide_text.h"
 #include "qt/module_resources.h"
-#include "qt/process_end.h"
+#include "qt/process_ending.h"
 #include "qt/system_menu.h"
 #include "qt/to_qstring.h"
 #include "qt/window_frame.h"
@@ -19,54 +18,6 @@
 
 namespace korvo::win {
 namespace {
-
-LPARAM ClientSizeParam(const QWidget* widget) {
-  if (widget->isMinimized()) return 0;
-  return MAKELPARAM(widget->width(), widget->height());
-}
-
-WPARAM SizeKind(const QWidget* widget) {
-  if (widget->isMinimized()) return SIZE_MINIMIZED;
-  if (widget->isMaximized()) return SIZE_MAXIMIZED;
-  return SIZE_RESTORED;
-}
-
-// Lives as a child of the watched widget.
-class WindowEventFilter : public QObject {
- public:
-  WindowEventFilter(QWidget* widget, HWND hwnd) : QObject(widget), widget_(widget), hwnd_(hwnd) {}
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != widget_) return false;
-    switch (event->type()) {
-      case QEvent::Close:
-        if (!widget_->isWindow()) return false;
-        // The window system asked; the window's code decides.
-        event->ignore();
-        SendMessageW(hwnd_, WM_CLOSE, 0, 0);
-        return true;
-      case QEvent::Resize:
-        SendMessageW(hwnd_, WM_SIZE, SizeKind(widget_), ClientSizeParam(widget_));
-        return false;
-      case QEvent::WindowStateChange:
-        // Minimising and restoring from it change no size in Qt.
-        if (widget_->isMinimized() ||
-            static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) {
-          SendMessageW(hwnd_, WM_SIZE, SizeKind(widget_), ClientSizeParam(widget_));
-        }
-        return false;
-      case QEvent::WinIdChange:
-        PublishWindowProperties(hwnd_);
-        return false;
-      default:
-        return false;
-    }
-  }
-
- private:
-  QWidget* widget_;
-  HWND hwnd_;
-};
 
 // The window system's commands of WM_SYSCOMMAND.
 void RunSystemCommand(HWND hwnd, UINT command) {
@@ -106,10 +57,6 @@ BOOL ShowForeignWindow(std::uint32_t x_window, int command) {
 }
 
 }  // namespace
-
-void WatchWindowEvents(QWidget* widget, HWND hwnd) {
-  widget->installEventFilter(new WindowEventFilter(widget, hwnd));
-}
 
 }  // namespace korvo::win
 

@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <unordered_map>
 
-#include "qt/window.h"
-
 namespace korvo::win {
 namespace {
 
@@ -46,18 +44,12 @@ void SetMessageHandler(HWND hwnd, MessageHandler handler) {
 
 }  // namespace
 
-HWND RegisterWidget(QWidget* widget, MessageHandler handler) {
+HWND AddWidgetRecord(QWidget* widget, MessageHandler handler) {
   const HWND hwnd = NewHandle();
   Records()[hwnd] = WindowRecord{widget, 0, std::move(handler), InitialStyle(widget), {}};
   QObject::connect(widget, &QObject::destroyed, QCoreApplication::instance(),
                    [hwnd] { Records().erase(hwnd); });
-  WatchWindowEvents(widget, hwnd);
   return hwnd;
-}
-
-QWidget* WidgetFromHandle(HWND hwnd) {
-  const WindowRecord* record = FindWindowRecord(hwnd);
-  return record ? record->widget.data() : nullptr;
 }
 
 WindowRecord* FindWindowRecord(HWND hwnd) {
@@ -137,8 +129,8 @@ CWnd* TemporaryWindowObject(HWND hwnd) {
 CWnd* KeepTemporaryWindowObject(HWND hwnd, std::unique_ptr<CWnd> object) {
   auto& kept = TemporaryObjects()[hwnd];
   kept = std::move(object);
-  if (QWidget* widget = WidgetFromHandle(hwnd)) {
-    QObject::connect(widget, &QObject::destroyed, QCoreApplication::instance(),
+  if (const WindowRecord* record = FindWindowRecord(hwnd); record && record->widget) {
+    QObject::connect(record->widget.data(), &QObject::destroyed, QCoreApplication::instance(),
                      [hwnd] { TemporaryObjects().erase(hwnd); });
   }
   return kept.get();

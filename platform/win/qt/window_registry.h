@@ -23,6 +23,9 @@ struct WindowRecord {
   std::map<std::wstring, HANDLE> properties;  // SetPropW values of this process
 };
 
+// A new handle and its record for the widget; the record goes with the
+// widget.
+HWND AddWidgetRecord(QWidget* widget, MessageHandler handler);
 // The record of a live handle, or null. Valid until the handle dies.
 WindowRecord* FindWindowRecord(HWND hwnd);
 // The handle of a registered widget, or null.

@@ -1,11 +1,13 @@
-// The X server as other processes see it, through the application's xcb
-// connection: the display platform, window properties, the top-level client
-// windows, frames and activation. Everything here but the platform choice does
-// nothing without the xcb platform. Only used on the UI thread.
+// The X server, through the application's xcb connection: the choice of the
+// display platform, atoms and replies, and the small requests the window layer
+// makes (properties, the client list, frames, activation, client messages).
+// Everything here but the platform choice does nothing without the xcb
+// platform. Only used on the UI thread.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,9 +23,6 @@ bool ChooseDisplayPlatform();
 // Whether the application's connection to the X server broke (the server
 // went away).
 bool DisplayConnectionLost();
-// Writes the window's SetPropW values again to its native window (after Qt
-// made a new one).
-void PublishWindowProperties(HWND hwnd);
 
 namespace x11 {
 
@@ -32,6 +31,13 @@ using XWindow = std::uint32_t;
 // Whether the application runs on the xcb platform.
 bool Available();
 bool WindowExists(XWindow window);
+// The top-level client windows (never the window manager's frames), topmost
+// first.
+std::vector<XWindow> TopLevelClientWindows();
+// 32-bit CARDINAL properties named after the property.
+void SetCardinalProperty(XWindow window, const std::string& name, std::uint32_t value);
+std::optional<std::uint32_t> ReadCardinalProperty(XWindow window, const std::string& name);
+void DeleteProperty(XWindow window, const std::string& name);
 // The frame the window manager drew around the window (_NET_FRAME_EXTENTS:
 // left, right, top, bottom), once it has framed it.
 std::optional<std::vector<std::uint32_t>> FrameExtents(XWindow window);
@@ -52,7 +58,8 @@ void ActivateWindow(XWindow window);
 void SkipTaskbar(XWindow window);
 
 // Messages between processes: a client message sent to another process's
-// window carrying a message and its two values.
+// window carrying a message and its two values. What this process accepts of
+// them is decided in qt/cross_process_messages.cc.
 void SendPostedMessage(XWindow window, UINT message, WPARAM wparam, LPARAM lparam);
 using PostedMessageReceiver = void (*)(XWindow window, UINT message, WPARAM wparam, LPARAM lparam);
 // From now on such client messages for this process's windows go to the

@@ -7,7 +7,8 @@
 
 #include "win/windows.h"
 
-// The framework's wide string. Paths, titles and script texts are built in it.
+// The framework's wide string. Paths, titles and script texts are built in
+// it. LoadString is implemented in qt/module_resources.cc.
 class CString : public std::wstring {
  public:
   using std::wstring::wstring;
@@ -86,6 +87,7 @@ struct CRuntimeClass {
   const CRuntimeClass theClass::class##theClass = {#theClass, RUNTIME_CLASS(baseClass)}; \
   const CRuntimeClass* theClass::GetRuntimeClass() const { return RUNTIME_CLASS(theClass); }
 
+// Implemented in qt/window.cc.
 class CWnd {
  public:
   CWnd();
@@ -144,6 +146,7 @@ class CWnd {
   CurrentMessage current_message_{};
 };
 
+// Implemented in qt/system_menu.cc.
 class CMenu {
  public:
   explicit CMenu(HMENU menu) : m_hMenu(menu) {}
@@ -152,7 +155,7 @@ class CMenu {
 };
 
 // A dialog made from a dialog template of the resources. Modeless with
-// Create, modal with DoModal.
+// Create, modal with DoModal. Implemented in qt/dialog.cc.
 class CDialog : public CWnd {
  public:
   static const CRuntimeClass classCDialog;
@@ -189,6 +192,8 @@ class CDialogEx : public CDialog {
   using CDialog::CDialog;
 };
 
+// The application object and the program's entry. Implemented in
+// qt/app_entry.cc.
 class CWinApp {
  public:
   CWinApp();

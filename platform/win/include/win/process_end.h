@@ -1,5 +1,6 @@
 // How the process ends, for the layers above the window system: the work
-// that must be done on the way out however the end comes.
+// that must be done on the way out however the end comes. Implemented in
+// qt/process_end.cc.
 #pragma once
 
 #include <functional>

@@ -73,6 +73,7 @@ struct ModuleResources {
   int (*register_icon_files)();
 };
 
+// Implemented in qt/module_resources.cc.
 // Hands the application's resources to the window layer; the table must live
 // for the rest of the run. The program calls it before AfxWinMain; until then
 // no dialog template, string or icon is found.

@@ -5,6 +5,7 @@
 
 #include "win/windows.h"
 
+// Implemented in posix/file_opener.cc.
 // Opens the file or folder with the desktop's opener, started detached with an
 // argument list (never through a shell). The operation, parameters and
 // directory are not used; the result is greater than 32 when the opener was
@@ -12,6 +13,7 @@
 HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters,
                         LPCWSTR directory, int show_command);
 
+// Implemented in qt/downloads_folder.cc.
 // The user's downloads folder (the desktop's XDG setting), without a closing
 // '/'; created when it is missing.
 std::wstring GetDownloadsFolderPath();

@@ -1,6 +1,7 @@
 // The Qt side of window handles, for the layer above that makes widgets of
 // its own (the engine's browser views): a handle names a live widget (or
 // another process's X window) and the code that receives its messages.
+// Implemented in qt/registered_widgets.cc.
 #pragma once
 
 #include <functional>

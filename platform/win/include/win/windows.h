@@ -118,7 +118,8 @@ constexpr UINT DRIVE_CDROM = 5;
 
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 
-// Messages. PostMessageW queues the message for the window and returns at
+// Messages. Implemented in qt/window.cc.
+// PostMessageW queues the message for the window and returns at
 // once; SendMessageW delivers it before returning. To another process's
 // window only WM_SYSCOMMAND with a command its application added to the
 // window's system menu is delivered, as if the user had chosen it there.
@@ -128,7 +129,7 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 // window, WM_SYSCOMMAND runs the system commands).
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
-// Windows.
+// Windows. Implemented in qt/window.cc, SetWindowPos in qt/window_frame.cc.
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
@@ -152,6 +153,8 @@ constexpr int GWL_STYLE = -16;
 long GetWindowLongW(HWND hwnd, int index);
 long SetWindowLongW(HWND hwnd, int index, long value);
 
+// Top-level windows and window properties. Implemented in
+// qt/window_properties.cc.
 // Top-level windows of every process on the display, topmost first. Stops when
 // the callback returns FALSE.
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM context);
@@ -161,17 +164,20 @@ BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE value);
 HANDLE GetPropW(HWND hwnd, LPCWSTR name);
 HANDLE RemovePropW(HWND hwnd, LPCWSTR name);
 
+// System parameters (the work area). Implemented in qt/window_frame.cc.
 BOOL SystemParametersInfoW(UINT action, UINT param, void* value, UINT flags);
 
-// Menus.
+// Menus. Implemented in qt/system_menu.cc.
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL AppendMenuW(HMENU menu, UINT flags, std::uintptr_t id, LPCWSTR text);
 
-// Resources the application handed down (win/resources.h).
+// Resources the application handed down (win/resources.h). Implemented in
+// qt/module_resources.cc.
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size);
 HICON LoadIconW(HINSTANCE instance, UINT id);
 
-// Kernel services.
+// Kernel services. Implemented in posix/process.cc, the process's end
+// (GetCurrentProcess, TerminateProcess) in qt/process_end.cc.
 // A per-user lock; ERROR_ALREADY_EXISTS from GetLastError when another process
 // holds it. It is released when the process ends.
 HANDLE CreateMutexW(void* attributes, BOOL initial_owner, LPCWSTR name);
@@ -182,7 +188,8 @@ HANDLE GetCurrentProcess();
 // win/process_end.h runs (within its time limit), standard output is flushed.
 [[noreturn]] BOOL TerminateProcess(HANDLE process, UINT exit_code);
 
-// Drives: the mount points of mounted block devices, in path order, each
+// Drives. Implemented in posix/drives.cc.
+// The mount points of mounted block devices, in path order, each
 // ending in '/', separated by nulls and closed by an empty entry.
 DWORD GetLogicalDriveStringsW(DWORD size, LPWSTR buffer);
 UINT GetDriveTypeW(LPCWSTR root);

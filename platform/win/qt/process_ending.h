@@ -1,4 +1,5 @@
-// The end of the process, inside the window layer.
+// The end of the process, inside the window layer. Implemented in
+// qt/process_end.cc.
 #pragma once
 
 namespace korvo::win {

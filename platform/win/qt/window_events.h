@@ -1,5 +1,4 @@
-// Windows and their messages: CWnd with its message maps, the Win32 window
-// operations and message calls, and the Qt events that become messages.
+// The Qt events of a registered widget that become its window's messages.
 // Only used on the UI thread.
 #pragma once
 

@@ -1,0 +1,66 @@
+#include "qt/window_events.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <QWindowStateChangeEvent>
+
+#include "qt/window_properties.h"
+
+namespace korvo::win {
+namespace {
+
+LPARAM ClientSizeParam(const QWidget* widget) {
+  if (widget->isMinimized()) return 0;
+  return MAKELPARAM(widget->width(), widget->height());
+}
+
+WPARAM SizeKind(const QWidget* widget) {
+  if (widget->isMinimized()) return SIZE_MINIMIZED;
+  if (widget->isMaximized()) return SIZE_MAXIMIZED;
+  return SIZE_RESTORED;
+}
+
+// Lives as a child of the watched widget.
+class WindowEventFilter : public QObject {
+ public:
+  WindowEventFilter(QWidget* widget, HWND hwnd) : QObject(widget), widget_(widget), hwnd_(hwnd) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != widget_) return false;
+    switch (event->type()) {
+      case QEvent::Close:
+        if (!widget_->isWindow()) return false;
+        // The window system asked; the window's code decides.
+        event->ignore();
+        SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return true;
+      case QEvent::Resize:
+        SendMessageW(hwnd_, WM_SIZE, SizeKind(widget_), ClientSizeParam(widget_));
+        return false;
+      case QEvent::WindowStateChange:
+        // Minimising and restoring from it change no size in Qt.
+        if (widget_->isMinimized() ||
+            static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) {
+          SendMessageW(hwnd_, WM_SIZE, SizeKind(widget_), ClientSizeParam(widget_));
+        }
+        return false;
+      case QEvent::WinIdChange:
+        PublishWindowProperties(hwnd_);
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QWidget* widget_;
+  HWND hwnd_;
+};
+
+}  // namespace
+
+void WatchWindowEvents(QWidget* widget, HWND hwnd) {
+  widget->installEventFilter(new WindowEventFilter(widget, hwnd));
+}
+
+}  // namespace korvo::win
