@@ -53,12 +53,6 @@ class AboutBoxTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(x_.IsRunning()); }
 
-  // The main window once the start page has loaded.
-  QString LoadedMainWindow(ShellProcess& shell) {
-    if (!WaitUntil([&] { return shell.Output().contains("OnBeforePopup END"); })) return QString();
-    return x_.WaitForWindow("^Merovan$");
-  }
-
   XSession x_;
 };
 
@@ -70,11 +64,10 @@ class AboutBoxTest : public testing::Test {
 TEST_F(AboutBoxTest, OpensFromTheWindowMenuAndClosesWithOk) {
   ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
   ShellProcess shell(folder, x_.display());
-  const QString main_window = LoadedMainWindow(shell);
+  const QString main_window = shell.LoadedMainWindow(x_);
   ASSERT_FALSE(main_window.isEmpty());
 
-  x_.Run("xdotool", {"windowactivate", "--sync", main_window});
-  x_.Run("xdotool", {"key", "alt+space"});
+  x_.PressKeyIn(main_window, "alt+space");
   // The About entry's access key.
   QString about;
   ASSERT_TRUE(WaitUntil([&] {
@@ -106,7 +99,7 @@ TEST_F(AboutBoxTest, OpensFromTheWindowMenuAndClosesWithOk) {
 TEST_F(AboutBoxTest, AboutActionOpensTheBoxInTheRunningShell) {
   ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
   ShellProcess shell(folder, x_.display());
-  const QString main_window = LoadedMainWindow(shell);
+  const QString main_window = shell.LoadedMainWindow(x_);
   ASSERT_FALSE(main_window.isEmpty());
 
   ShellProcess first_request(folder, x_.display(), {"--about"});
@@ -135,7 +128,7 @@ TEST_F(AboutBoxTest, AboutActionStartsTheShellWithTheBox) {
   ShellProcess shell(folder, x_.display(), {"--about"});
   const QString about = WaitForAboutBox(x_);
   ASSERT_FALSE(about.isEmpty()) << shell.Errors().toStdString();
-  const QString main_window = LoadedMainWindow(shell);
+  const QString main_window = shell.LoadedMainWindow(x_);
   ExpectOwnedAndCentred(x_, about, main_window);
   CloseWithEnter(x_, about, main_window, shell);
 }
@@ -146,7 +139,7 @@ TEST_F(AboutBoxTest, AboutActionStartsTheShellWithTheBox) {
 TEST_F(AboutBoxTest, OtherMessagesFromOtherClientsAreIgnored) {
   ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
   ShellProcess shell(folder, x_.display());
-  const QString main_window = LoadedMainWindow(shell);
+  const QString main_window = shell.LoadedMainWindow(x_);
   ASSERT_FALSE(main_window.isEmpty());
   const auto send = [&](const QString& target, const QStringList& message) {
     QProcess client;

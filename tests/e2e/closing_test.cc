@@ -85,8 +85,7 @@ TEST_P(ClosingTest, StoredDataSurvivesTheEnd) {
     QElapsedTimer ending;
     ending.start();
     if (end.keys) {
-      x->Run("xdotool", {"windowactivate", "--sync", window});
-      x->Run("xdotool", {"key", end.keys});
+      x->PressKeyIn(window, end.keys);
     } else if (end.display_goes) {
       x.reset();
     } else if (end.signal_number) {

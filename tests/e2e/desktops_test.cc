@@ -65,8 +65,7 @@ TEST_P(DesktopTest, MainWindowKeysPopupAndAboutBox) {
   })) << ClientRect(x, main_window).width()
       << "x" << ClientRect(x, main_window).height();
 
-  x.Run("xdotool", {"windowactivate", "--sync", main_window});
-  x.Run("xdotool", {"key", "a"});
+  x.PressKeyIn(main_window, "a");
   EXPECT_TRUE(pages.WaitFor("index.html", "seen.join() === 'a'"));
 
   x.Run("xdotool", {"key", "p"});

@@ -58,7 +58,7 @@ class DesktopKeys {
   DesktopKeys(const XSession& x, const ShellProcess& shell, QString main_window)
       : x_(x), shell_(shell), main_window_(std::move(main_window)) {}
 
-  void PressEnterInMainWindow() const { PressKeyIn(main_window_, "Return"); }
+  void PressEnterInMainWindow() const { x_.PressKeyIn(main_window_, "Return"); }
 
   // The shell's visible window other than the main one, once there is one;
   // empty when none came.
@@ -71,14 +71,9 @@ class DesktopKeys {
     return dialog;
   }
 
-  void PressKeyIn(const QString& window, const QString& key) const {
-    x_.Run("xdotool", {"windowactivate", "--sync", window});
-    x_.Run("xdotool", {"key", key});
-  }
-
   // Types the text over what the window's focused field holds.
   void TypeIn(const QString& window, const QString& text) const {
-    PressKeyIn(window, "ctrl+a");
+    x_.PressKeyIn(window, "ctrl+a");
     x_.Run("xdotool", {"type", "--delay", "20", text});
   }
 
@@ -174,7 +169,7 @@ window.OnDownloadComplete = () => calls.push('complete');
     const QString dialog = keys.WaitForDialog();
     if (dialog.isEmpty()) return false;
     if (!typed_path.isEmpty()) keys.TypeIn(dialog, typed_path);
-    keys.PressKeyIn(dialog, key);
+    x.PressKeyIn(dialog, key);
     return keys.WaitForDialogToClose();
   };
   const auto page_heard = [&](const QString& calls) {

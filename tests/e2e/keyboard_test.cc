@@ -77,8 +77,7 @@ cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'),
   const QString popup = x_.WaitForWindow("^Keys Popup$");
   ASSERT_TRUE(WaitUntil([&] { return OuterRect(x_, popup).size() == QSize(640, 480); }));
 
-  x_.Run("xdotool", {"windowactivate", "--sync", popup});
-  x_.Run("xdotool", {"key", "Escape"});
+  x_.PressKeyIn(popup, "Escape");
   EXPECT_TRUE(pages.WaitFor("popup.html", "seen.includes('up Escape')"))
       << Seen(pages, "popup.html").toStdString();
   EXPECT_EQ(x_.Run("xdotool", {"search", "--onlyvisible", "--name", "^Keys Popup$"}), popup);
@@ -97,8 +96,7 @@ cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'),
   }));
   EXPECT_FALSE(UserCanResize(x_, popup));
 
-  x_.Run("xdotool", {"windowactivate", "--sync", popup});
-  x_.Run("xdotool", {"key", "alt+F4"});
+  x_.PressKeyIn(popup, "alt+F4");
   EXPECT_TRUE(pages.WaitFor("index.html", "closes.join() === '0 []'"));
   EXPECT_TRUE(shell.IsRunning());
 }

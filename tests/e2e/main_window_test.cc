@@ -32,11 +32,6 @@ class MainWindowTest : public testing::Test {
 
   // The id of the visible main window, found by its title.
   QString FindMainWindow() { return x_.WaitForWindow("^Merovan$"); }
-  // The main window once the start page has loaded, to act on.
-  QString FindLoadedMainWindow(ShellProcess& shell) {
-    if (!WaitUntil([&] { return shell.Output().contains("OnBeforePopup END"); })) return QString();
-    return FindMainWindow();
-  }
 
   XSession x_;
 };
@@ -48,7 +43,7 @@ class MainWindowTest : public testing::Test {
 TEST_F(MainWindowTest, ShowsTheBorderlessMainWindowOverTheWorkArea) {
   ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
   ShellProcess shell(folder, x_.display());
-  const QString window = FindLoadedMainWindow(shell);
+  const QString window = shell.LoadedMainWindow(x_);
   ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
 
   const QString geometry = x_.Run("xwininfo", {"-id", window});
@@ -72,7 +67,7 @@ TEST_F(MainWindowTest, ShowsTheBorderlessMainWindowOverTheWorkArea) {
 TEST_F(MainWindowTest, SecondStartBringsTheFirstForwardAndExitsZero) {
   ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
   ShellProcess first(folder, x_.display());
-  const QString window = FindLoadedMainWindow(first);
+  const QString window = first.LoadedMainWindow(x_);
   ASSERT_FALSE(window.isEmpty());
   ASSERT_TRUE(Minimize(x_, window));
 
@@ -87,10 +82,9 @@ TEST_F(MainWindowTest, SecondStartBringsTheFirstForwardAndExitsZero) {
 TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProcessWithZero) {
   ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
   ShellProcess shell(folder, x_.display());
-  const QString window = FindLoadedMainWindow(shell);
+  const QString window = shell.LoadedMainWindow(x_);
   ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
-  x_.Run("xdotool", {"windowactivate", "--sync", window});
-  x_.Run("xdotool", {"key", "alt+F4"});
+  x_.PressKeyIn(window, "alt+F4");
   ASSERT_TRUE(shell.WaitForExit()) << shell.Errors().toStdString();
   EXPECT_TRUE(shell.ExitedNormally());
   EXPECT_EQ(shell.ExitCode(), 0);

@@ -171,8 +171,7 @@ TEST_F(PopupLimitsTest, FloodOfCallsOpensOnlyTheLast) {
   EXPECT_EQ(pages_.Evaluate("popup.html?flood=198", "1"), QJsonValue(QJsonValue::Undefined));
 
   const QString main_window = x_.WaitForWindow("^Merovan$");
-  x_.Run("xdotool", {"windowactivate", "--sync", main_window});
-  x_.Run("xdotool", {"key", "alt+F4"});
+  x_.PressKeyIn(main_window, "alt+F4");
   ASSERT_TRUE(shell_->WaitForExit());
   EXPECT_TRUE(shell_->ExitedNormally());
   EXPECT_EQ(shell_->ExitCode(), 0);

@@ -63,8 +63,7 @@ TEST(PopupScenarioTest, OpenUseCloseThenEnd) {
   // window.open in the popup loads in place: one START line, no new window.
   EXPECT_TRUE(WaitUntil([&] { return shell.Output().contains("OnBeforePopup START"); }));
 
-  x.Run("xdotool", {"windowactivate", "--sync", popup});
-  x.Run("xdotool", {"key", "alt+F4"});
+  x.PressKeyIn(popup, "alt+F4");
   ASSERT_TRUE(shell.WaitForExit());
   EXPECT_TRUE(shell.ExitedNormally());
   EXPECT_EQ(shell.ExitCode(), 0);
@@ -94,30 +93,26 @@ addEventListener('keydown', e => {
   ShellProcess shell(folder, x.display(), pages.arguments());
   ASSERT_TRUE(pages.WaitFor("index.html", "document.readyState === 'complete'"));
   const QString main_window = x.WaitForWindow("^Merovan$");
-  const auto press_in = [&](const QString& window, const char* key) {
-    x.Run("xdotool", {"windowactivate", "--sync", window});
-    x.Run("xdotool", {"key", key});
-  };
   const auto popup_shown = [&] {
     return !x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Own Close$"}).isEmpty();
   };
   const auto open_popup = [&] {
-    press_in(main_window, "p");
+    x.PressKeyIn(main_window, "p");
     const QString popup = x.WaitForWindow("^Own Close$");
     pages.WaitFor("popup.html", "document.activeElement.tagName === 'BUTTON'");
     return popup;
   };
 
-  press_in(open_popup(), "Return");
+  x.PressKeyIn(open_popup(), "Return");
   EXPECT_TRUE(WaitUntil([&] { return !popup_shown(); }));
   EXPECT_TRUE(pages.WaitFor("index.html", "closes.join() === '3 [done]'"));
 
   open_popup();
-  press_in(main_window, "c");
+  x.PressKeyIn(main_window, "c");
   EXPECT_TRUE(WaitUntil([&] { return !popup_shown(); }));
   EXPECT_TRUE(pages.WaitFor("index.html", "closes.join() === '3 [done],5 [from main]'"));
 
-  press_in(open_popup(), "alt+F4");
+  x.PressKeyIn(open_popup(), "alt+F4");
   EXPECT_TRUE(WaitUntil([&] { return !popup_shown(); }));
   // The last close, and none reported twice.
   EXPECT_TRUE(pages.WaitFor("index.html", "closes.join() === '3 [done],5 [from main],0 []'"))

@@ -46,8 +46,7 @@ window.OnDownloadComplete = () => calls.push(['complete']);
       << shell.Errors().toStdString();
   const QString window = x.WaitForWindow("^Merovan$");
 
-  x.Run("xdotool", {"windowactivate", "--sync", window});
-  x.Run("xdotool", {"key", "Return"});
+  x.PressKeyIn(window, "Return");
   QString dialog;
   ASSERT_TRUE(WaitUntil([&] {
     const QStringList windows =
@@ -57,8 +56,7 @@ window.OnDownloadComplete = () => calls.push(['complete']);
       if (candidate != window) dialog = candidate;
     return !dialog.isEmpty();
   })) << "no save dialog";
-  x.Run("xdotool", {"windowactivate", "--sync", dialog});
-  x.Run("xdotool", {"key", "Return"});
+  x.PressKeyIn(dialog, "Return");
 
   const QString saved = folder.home() + "/Downloads/data.bin";
   ASSERT_TRUE(pages.WaitFor("index.html", "calls.some(c => c[0] === 'complete')"))

@@ -67,10 +67,8 @@ TEST_P(SingleInstanceTest, SecondStartBringsTheFirstForward) {
   start.environment.append(
       qMakePair(QString("XDG_RUNTIME_DIR"), BreakRuntimeFolder(folder, GetParam().breakage)));
   ShellProcess first(folder, x_.display(), start);
-  ASSERT_TRUE(WaitUntil([&] { return first.Output().contains("OnBeforePopup END"); }))
-      << first.Errors().toStdString();
-  const QString window = x_.WaitForWindow("^Merovan$");
-  ASSERT_FALSE(window.isEmpty());
+  const QString window = first.LoadedMainWindow(x_);
+  ASSERT_FALSE(window.isEmpty()) << first.Errors().toStdString();
   ASSERT_TRUE(Minimize(x_, window));
 
   ShellProcess second(folder, x_.display(), start);

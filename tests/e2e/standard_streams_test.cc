@@ -47,8 +47,7 @@ TEST_P(StandardStreamsTest, ShellWorksWithTheStreamsItIsGiven) {
   EXPECT_EQ(second.ExitCode(), 0);
   EXPECT_TRUE(ComesForward(x_, window));
 
-  x_.Run("xdotool", {"windowactivate", "--sync", window});
-  x_.Run("xdotool", {"key", "alt+F4"});
+  x_.PressKeyIn(window, "alt+F4");
   ASSERT_TRUE(first.WaitForExit()) << first.Errors().toStdString();
   EXPECT_TRUE(first.ExitedNormally());
   EXPECT_EQ(first.ExitCode(), 0);
@@ -89,11 +88,9 @@ TEST_F(StartOutputTest, StandardErrorHoldsOnlyWhatTheUserAskedFor) {
     if (c.logging_rules)
       start.environment.append(qMakePair(QString("QT_LOGGING_RULES"), QString(c.logging_rules)));
     ShellProcess shell(folder, x_.display(), start);
-    ASSERT_TRUE(WaitUntil([&] { return shell.Output().contains("OnBeforePopup END"); }))
-        << c.name << shell.Errors().toStdString();
-    const QString window = x_.WaitForWindow("^Merovan$");
-    x_.Run("xdotool", {"windowactivate", "--sync", window});
-    x_.Run("xdotool", {"key", "alt+F4"});
+    const QString window = shell.LoadedMainWindow(x_);
+    ASSERT_FALSE(window.isEmpty()) << c.name << shell.Errors().toStdString();
+    x_.PressKeyIn(window, "alt+F4");
     ASSERT_TRUE(shell.WaitForExit()) << c.name;
     EXPECT_EQ(shell.Output().toStdString(), "OnContextCreated:ffff\nstr   =   OnBeforePopup END\n ")
         << c.name;

@@ -82,11 +82,9 @@ TEST_F(StorageFolderTest, WritesNothingAtTheRootWithoutHome) {
   start.environment.append(qMakePair(QString("HOME"), QString()));
   {
     ShellProcess shell(folder, x_.display(), start);
-    ASSERT_TRUE(WaitUntil([&] { return shell.Output().contains("OnBeforePopup END"); }))
-        << shell.Errors().toStdString();
-    const QString window = x_.WaitForWindow("^Merovan$");
-    x_.Run("xdotool", {"windowactivate", "--sync", window});
-    x_.Run("xdotool", {"key", "alt+F4"});
+    const QString window = shell.LoadedMainWindow(x_);
+    ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
+    x_.PressKeyIn(window, "alt+F4");
     ASSERT_TRUE(shell.WaitForExit());
   }
   const auto after = Entries("/");

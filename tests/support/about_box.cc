@@ -21,8 +21,7 @@ QString WaitForAboutBox(const XSession& x) {
 }
 
 bool CloseAboutBoxWithEnter(const XSession& x, const QString& about) {
-  x.Run("xdotool", {"windowactivate", "--sync", about});
-  x.Run("xdotool", {"key", "Return"});
+  x.PressKeyIn(about, "Return");
   return WaitUntil([&] { return AboutBoxes(x).isEmpty(); });
 }
 

@@ -77,6 +77,12 @@ QString ShellProcess::Errors() {
   return QString::fromUtf8(errors_);
 }
 
+QString ShellProcess::LoadedMainWindow(const XSession& x) {
+  // The shell writes this line at every load end.
+  if (!WaitUntil([&] { return Output().contains("OnBeforePopup END"); })) return QString();
+  return x.WaitForWindow("^Merovan$");
+}
+
 ShellPages::ShellPages(const ShellFolder& folder)
     : webapp_url_(QUrl::fromLocalFile(folder.path() + "/webapp/").toString()),
       port_(LoopbackHttpServer::FreePort()) {}

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "support/x_session.h"
+
 namespace korvo::test {
 
 class ShellFolder {
@@ -56,6 +58,10 @@ class ShellProcess {
   QString Output();
   // Everything written to standard error so far.
   QString Errors();
+  // The visible main window once the start page's load has ended; empty
+  // after the time limit. A window mapped before may still be replaced as
+  // the page's view joins it, so this is the one to act on.
+  QString LoadedMainWindow(const XSession& x);
 
  private:
   QProcess process_;

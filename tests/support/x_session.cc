@@ -195,6 +195,11 @@ QString XSession::Property(const QString& window, const QString& name) const {
   return Run("xprop", {"-id", window, name});
 }
 
+void XSession::PressKeyIn(const QString& window, const QString& key) const {
+  Run("xdotool", {"windowactivate", "--sync", window});
+  Run("xdotool", {"key", key});
+}
+
 QString XSession::WaitForWindow(const QString& title_pattern) const {
   QString window;
   // Searched again and again rather than with --sync: a search fails when a

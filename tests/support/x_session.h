@@ -45,6 +45,10 @@ class XSession {
   // What xprop says of the window's property ("NAME(TYPE) = value", or that
   // it is not there).
   QString Property(const QString& window, const QString& name) const;
+  // Presses the key (xdotool's name, such as "Return" or "alt+F4") as the
+  // user would: the window is made the active one, and the real key goes to
+  // it there.
+  void PressKeyIn(const QString& window, const QString& key) const;
 
   // The id of the first visible window whose title matches the pattern, once
   // there is one; empty after the time limit. A shell window found before its

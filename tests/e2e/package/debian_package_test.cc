@@ -109,8 +109,7 @@ bool CloseWithAltF4(const XSession& x, QProcess& program) {
       }))
     return false;
   const QString window = x.WaitForWindow("^Merovan$");
-  x.Run("xdotool", {"windowactivate", "--sync", window});
-  x.Run("xdotool", {"key", "alt+F4"});
+  x.PressKeyIn(window, "alt+F4");
   return program.waitForFinished(30000);
 }
 
