@@ -2,18 +2,21 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <functional>
 #include <optional>
 #include <utility>
 
 #include "cef/cef_download_handler.h"
 #include "qt/browser.h"
 #include "qt/download_file_name.h"
+#include "qt/owned_dialog.h"
 #include "qt/page.h"
 #include "qt/qt_string.h"
 #include "qt/thread_check.h"
@@ -28,10 +31,42 @@ SaveDialog& CurrentSaveDialog() {
   return dialog;
 }
 
-// Shows the current save dialog (by default the desktop's file dialog).
-QString RunSaveDialog(QWidget* parent, const QString& proposed_path) {
-  if (CurrentSaveDialog()) return CurrentSaveDialog()(parent, proposed_path);
-  return QFileDialog::getSaveFileName(parent, QString(), proposed_path);
+// Asks where a download goes: the current save dialog (by default the
+// desktop's file dialog, which runs in the event loop, so pages go on while
+// it is open). answer gets the path, or an empty text when the user
+// cancelled; it is not called when the context goes first.
+void AskSavePath(QWidget* parent, const QString& proposed_path, QObject* context,
+                 std::function<void(const QString&)> answer) {
+  if (const SaveDialog test_dialog = CurrentSaveDialog()) {
+    QTimer::singleShot(0, context, [=] { answer(test_dialog(parent, proposed_path)); });
+    return;
+  }
+  auto* dialog = new QFileDialog(parent ? parent->window() : nullptr);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->selectFile(proposed_path);
+  QObject::connect(dialog, &QFileDialog::finished, context, [dialog, answer](int result) {
+    answer(result == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString());
+  });
+  // Deleted with the download, if that goes first.
+  QObject::connect(context, &QObject::destroyed, dialog, &QObject::deleteLater);
+  ShowOwnedDialog(dialog, [dialog] { dialog->reject(); });
+}
+
+// A file of its own beside the proposed path, for a download that starts
+// while the user chooses where it goes: hidden, and never the name of a
+// file already there.
+QString PartFilePath(const QString& proposed_path) {
+  const QFileInfo proposed(proposed_path);
+  QDir().mkpath(proposed.absolutePath());
+  for (int attempt = 0;; ++attempt) {
+    const QString name = QStringLiteral(".%1%2.part")
+                             .arg(proposed.fileName(), attempt ? QString::number(attempt) : "");
+    const QString path = proposed.dir().filePath(name);
+    if (!QFileInfo::exists(path) && !QFileInfo::exists(path + ".download")) return path;
+  }
 }
 
 // A download's state at the moment of a callback.
@@ -97,49 +132,54 @@ class DownloadItemCallback : public CefDownloadItemCallback {
   IMPLEMENT_REFCOUNTING(DownloadItemCallback);
 };
 
+// Where a download goes, as its handler answered OnBeforeDownload.
+struct DownloadTarget {
+  QString path;
+  bool ask_user = false;  // the path is only proposed in a save dialog
+};
+
 // The answer a download handler gives in OnBeforeDownload. The engine needs
 // the answer inside its own signal, so only a Continue made before Finish
 // counts.
 class BeforeDownloadCallback : public CefBeforeDownloadCallback {
  public:
-  // The dialog is shown over dialog_parent's window and proposes
-  // default_path when the handler gives no path.
-  BeforeDownloadCallback(QWidget* dialog_parent, QString default_path)
-      : dialog_parent_(dialog_parent), default_path_(std::move(default_path)) {}
+  // A Continue without a path proposes default_path.
+  explicit BeforeDownloadCallback(QString default_path) : default_path_(std::move(default_path)) {}
 
   // CefBeforeDownloadCallback methods:
   void Continue(const CefString& download_path, bool show_dialog) override {
     REQUIRE_UI_THREAD();
-    if (answered_ || finished_) return;
-    answered_ = true;
+    if (target_ || finished_) return;
     QString path = ToQString(download_path);
     if (path.isEmpty())
       path = default_path_;
     else if (QFileInfo(path).isRelative())
       path = QFileInfo(default_path_).dir().filePath(path);
-    if (show_dialog) path = RunSaveDialog(dialog_parent_, path);
-    // An empty answer is a cancelled dialog.
-    if (!path.isEmpty()) chosen_path_ = path;
+    target_ = DownloadTarget{path, show_dialog};
   }
 
-  // Closes the answer: the path to save to, or nothing to cancel.
-  std::optional<QString> Finish() {
+  // Closes the answer: where the download goes, or nothing to cancel it.
+  std::optional<DownloadTarget> Finish() {
     finished_ = true;
-    return chosen_path_;
+    return target_;
   }
 
  private:
-  const QPointer<QWidget> dialog_parent_;
   const QString default_path_;
-  bool answered_ = false;
   bool finished_ = false;
-  std::optional<QString> chosen_path_;
+  std::optional<DownloadTarget> target_;
 
   IMPLEMENT_REFCOUNTING(BeforeDownloadCallback);
 };
 
 // Follows one download and reports its changes to the download handler. A
 // child of the download request; holds the browser that started it.
+//
+// A download whose place the user chooses starts at once into a part file
+// and waits, paused, for the answer: the engine wants its path inside its own
+// signal, and the save dialog must not stop the pages meanwhile. Nothing is
+// reported until the user has chosen; the part file becomes the chosen file
+// once the download is whole, or goes when the user cancels.
 class DownloadTracker : public QObject {
  public:
   DownloadTracker(CefRefPtr<Browser> browser, QWebEngineDownloadRequest* request)
@@ -152,15 +192,42 @@ class DownloadTracker : public QObject {
     connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this,
             &DownloadTracker::ScheduleReport);
     connect(request, &QWebEngineDownloadRequest::stateChanged, this,
-            &DownloadTracker::ScheduleReport);
+            &DownloadTracker::OnStateChanged);
+  }
+
+  ~DownloadTracker() override {
+    // Ended before it became the chosen file (the process ends, say).
+    if (!part_path_.isEmpty() && !moved_) QFile::remove(part_path_);
+  }
+
+  // Saves to the path.
+  void SaveTo(const QString& path) {
+    const QFileInfo target(path);
+    request_->setDownloadDirectory(target.absolutePath());
+    request_->setDownloadFileName(target.fileName());
+    request_->accept();
+  }
+
+  // Starts into a part file beside the proposed path and asks the user where
+  // the download goes.
+  void AskWhereToSave(const QString& proposed_path) {
+    awaiting_answer_ = true;
+    part_path_ = PartFilePath(proposed_path);
+    SaveTo(part_path_);
+    PauseWhileAsking();
+    AskSavePath(browser_->view(), proposed_path, this,
+                [this](const QString& chosen) { OnUserAnswer(chosen); });
   }
 
   // The download as it is now; reading it changes nothing.
   DownloadState CurrentState() const {
     const QWebEngineDownloadRequest::DownloadState state = request_->state();
     DownloadState item;
-    item.in_progress = state == QWebEngineDownloadRequest::DownloadInProgress;
-    item.complete = state == QWebEngineDownloadRequest::DownloadCompleted;
+    // A download into a part file is complete once it is the chosen file.
+    const bool whole = state == QWebEngineDownloadRequest::DownloadCompleted;
+    item.complete = whole && (part_path_.isEmpty() || moved_);
+    item.in_progress = state == QWebEngineDownloadRequest::DownloadInProgress ||
+                       (whole && !item.complete);
     item.canceled = state == QWebEngineDownloadRequest::DownloadCancelled;
     item.received = request_->receivedBytes();
     // While it runs, the engine gives 0 (or -1) for a size it does not know; a
@@ -174,8 +241,10 @@ class DownloadTracker : public QObject {
       item.percent = int(item.received * 100 / item.total);
     else if (item.complete)
       item.percent = 100;
-    item.speed = item.in_progress ? speed_.BytesPerSecond() : 0;
-    if (state != QWebEngineDownloadRequest::DownloadRequested)
+    item.speed = state == QWebEngineDownloadRequest::DownloadInProgress ? speed_.BytesPerSecond() : 0;
+    if (!chosen_path_.isEmpty())
+      item.full_path = chosen_path_;
+    else if (part_path_.isEmpty() && state != QWebEngineDownloadRequest::DownloadRequested)
       item.full_path = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
     item.url = request_->url().toString();
     item.suggested_name = SafeDownloadFileName(request_->suggestedFileName());
@@ -183,6 +252,42 @@ class DownloadTracker : public QObject {
   }
 
  private:
+  void PauseWhileAsking() {
+    if (awaiting_answer_ && request_->state() == QWebEngineDownloadRequest::DownloadInProgress &&
+        !request_->isPaused())
+      request_->pause();
+  }
+
+  void OnUserAnswer(const QString& chosen) {
+    REQUIRE_UI_THREAD();
+    awaiting_answer_ = false;
+    if (chosen.isEmpty()) {
+      request_->cancel();
+      QFile::remove(part_path_);
+    } else {
+      chosen_path_ = chosen;
+      if (request_->isPaused()) request_->resume();
+      MoveToChosenPathOnceWhole();
+    }
+    ScheduleReport();
+  }
+
+  void OnStateChanged() {
+    REQUIRE_UI_THREAD();
+    PauseWhileAsking();
+    MoveToChosenPathOnceWhole();
+    ScheduleReport();
+  }
+
+  // The chosen file replaces whatever was there: the save dialog asked.
+  void MoveToChosenPathOnceWhole() {
+    if (part_path_.isEmpty() || moved_ || chosen_path_.isEmpty() ||
+        request_->state() != QWebEngineDownloadRequest::DownloadCompleted)
+      return;
+    if (chosen_path_ != part_path_) QFile::remove(chosen_path_);
+    moved_ = chosen_path_ == part_path_ || QFile::rename(part_path_, chosen_path_);
+  }
+
   void ScheduleReport() {
     REQUIRE_UI_THREAD();
     if (report_scheduled_) return;
@@ -195,6 +300,7 @@ class DownloadTracker : public QObject {
     REQUIRE_UI_THREAD();
     report_scheduled_ = false;
     speed_.Add(clock_.elapsed(), request_->receivedBytes());
+    if (awaiting_answer_) return;
     const DownloadState state = CurrentState();
     // Started, but nothing known yet: the first report comes with the first
     // data, and with the size when the server sent one.
@@ -212,6 +318,11 @@ class DownloadTracker : public QObject {
   QElapsedTimer clock_;
   std::optional<DownloadState> last_reported_;
   bool report_scheduled_ = false;
+  // A download into a part file while the user chooses its place.
+  QString part_path_;
+  bool awaiting_answer_ = false;
+  QString chosen_path_;
+  bool moved_ = false;
 };
 
 }  // namespace
@@ -221,8 +332,17 @@ Downloads::Downloads(QWebEngineProfile* profile, QObject* parent)
   connect(profile, &QWebEngineProfile::downloadRequested, this, &Downloads::OnDownloadRequested);
 }
 
+void Downloads::CancelUnfinished() {
+  for (const QPointer<QWebEngineDownloadRequest>& request : requests_) {
+    if (request && !request->isFinished()) request->cancel();
+  }
+  requests_.clear();
+}
+
 void Downloads::OnDownloadRequested(QWebEngineDownloadRequest* request) {
   REQUIRE_UI_THREAD();
+  requests_.removeIf([](const QPointer<QWebEngineDownloadRequest>& known) { return !known; });
+  requests_.append(request);
   // Every page of the engine's profile is one of its browsers' pages.
   const auto* page = dynamic_cast<const Page*>(request->page());
   CefRefPtr<Browser> browser = page ? page->browser() : nullptr;
@@ -238,19 +358,17 @@ void Downloads::OnDownloadRequested(QWebEngineDownloadRequest* request) {
   // that folder instead.
   const DownloadState state = tracker->CurrentState();
   const QString default_path = QDir(profile_->downloadPath()).filePath(state.suggested_name);
-  CefRefPtr<BeforeDownloadCallback> callback =
-      new BeforeDownloadCallback(browser->view(), default_path);
+  CefRefPtr<BeforeDownloadCallback> callback = new BeforeDownloadCallback(default_path);
   handler->OnBeforeDownload(browser.get(), new DownloadItem(state),
                             FromQString(state.suggested_name), callback.get());
-  const std::optional<QString> path = callback->Finish();
-  if (!path) {
+  const std::optional<DownloadTarget> target = callback->Finish();
+  if (!target) {
     request->cancel();
-    return;
+  } else if (target->ask_user) {
+    tracker->AskWhereToSave(target->path);
+  } else {
+    tracker->SaveTo(target->path);
   }
-  const QFileInfo target(*path);
-  request->setDownloadDirectory(target.absolutePath());
-  request->setDownloadFileName(target.fileName());
-  request->accept();
 }
 
 void SetSaveDialog(SaveDialog dialog) { CurrentSaveDialog() = std::move(dialog); }

@@ -3,7 +3,9 @@
 // progress with a speed the runtime measures.
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
 #include <deque>
@@ -20,16 +22,23 @@ class Downloads : public QObject {
  public:
   Downloads(QWebEngineProfile* profile, QObject* parent);
 
+  // Cancels the downloads still under way, as the engine goes: a paused one
+  // would keep Chromium from shutting down, and their part files go.
+  void CancelUnfinished();
+
  private:
   // Asks OnBeforeDownload, then accepts or cancels: the engine wants the
-  // answer before this returns.
+  // answer before this returns. A download whose place the user chooses is
+  // accepted into a part file while the save dialog is open.
   void OnDownloadRequested(QWebEngineDownloadRequest* request);
 
   QWebEngineProfile* const profile_;  // the engine's, which outlives this
+  QList<QPointer<QWebEngineDownloadRequest>> requests_;  // the engine's
 };
 
 // The save dialog a download shows when its handler asks for one. Returns the
-// chosen path, or an empty text when the user cancelled.
+// chosen path, or an empty text when the user cancelled. Called from the
+// event loop once the download has begun, never inside the engine's signal.
 using SaveDialog = std::function<QString(QWidget* parent, const QString& proposed_path)>;
 
 // Replaces the desktop's file dialog, for tests that answer it themselves; an

@@ -218,6 +218,7 @@ void Engine::ReleasePagesAndProfile() {
   g_engine = nullptr;
   for (const CefRefPtr<Browser>& browser : browsers_) browser->Discard();
   browsers_.clear();
+  downloads_->CancelUnfinished();
   for (const QPointer<QWebEngineView>& view : views_) delete view.data();
   views_.clear();
   delete downloads_;

@@ -44,7 +44,8 @@ Page::Page(Engine* engine, CefRefPtr<Browser> browser, QWebEngineView* view)
     : QWebEnginePage(engine->profile(), view),
       engine_(engine),
       browser_(browser),
-      exit_full_screen_(new QShortcut(QKeySequence(Qt::Key_Escape), view)) {
+      exit_full_screen_(new QShortcut(QKeySequence(Qt::Key_Escape), view)),
+      dialogs_(view) {
   AttachScriptBridge(this);
   connect(this, &QWebEnginePage::loadingChanged, this, &Page::OnLoadingChanged);
   connect(this, &QWebEnginePage::urlChanged, this, &Page::OnUrlChanged);
@@ -71,6 +72,28 @@ void Page::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const Q
       handler->OnConsoleMessage(browser_.get(), FromQString(message), FromQString(source), line))
     return;
   QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+}
+
+void Page::javaScriptAlert(const QUrl& origin, const QString& text) {
+  REQUIRE_UI_THREAD();
+  dialogs_.Alert(text);
+}
+
+bool Page::javaScriptConfirm(const QUrl& origin, const QString& text) {
+  REQUIRE_UI_THREAD();
+  return dialogs_.Confirm(text);
+}
+
+bool Page::javaScriptPrompt(const QUrl& origin, const QString& text, const QString& default_value,
+                            QString* result) {
+  REQUIRE_UI_THREAD();
+  return dialogs_.Prompt(text, default_value, result);
+}
+
+QStringList Page::chooseFiles(FileSelectionMode mode, const QStringList& old_files,
+                              const QStringList& accepted_mime_types) {
+  REQUIRE_UI_THREAD();
+  return dialogs_.ChooseFiles(mode, old_files, accepted_mime_types);
 }
 
 void Page::OnLoadingChanged(const QWebEngineLoadingInfo& info) {

@@ -6,6 +6,7 @@
 
 #include "cef/cef_base.h"
 #include "cef/cef_load_handler.h"
+#include "qt/page_dialogs.h"
 
 class QShortcut;
 class QWebEngineFullScreenRequest;
@@ -39,6 +40,13 @@ class Page : public QWebEnginePage {
   // QWebEnginePage methods:
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                 int line, const QString& source) override;
+  // The page's dialogs, shown by dialogs_.
+  void javaScriptAlert(const QUrl& origin, const QString& text) override;
+  bool javaScriptConfirm(const QUrl& origin, const QString& text) override;
+  bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& default_value,
+                        QString* result) override;
+  QStringList chooseFiles(FileSelectionMode mode, const QStringList& old_files,
+                          const QStringList& accepted_mime_types) override;
 
  private:
   // Loads: OnLoadStart, OnLoadEnd, OnLoadError, OnLoadingStateChange.
@@ -66,6 +74,7 @@ class Page : public QWebEnginePage {
   Engine* const engine_;               // outlives every page
   const CefRefPtr<Browser> browser_;   // released with the page
   QShortcut* const exit_full_screen_;  // child of the view; enabled while in full screen
+  PageDialogs dialogs_;
   bool loading_ = false;
   bool has_document_ = false;
   int load_signal_depth_ = 0;

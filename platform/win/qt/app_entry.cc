@@ -4,6 +4,7 @@
 
 #include "posix/process_start.h"
 #include "qt/cross_process_messages.h"
+#include "qt/window_events.h"
 #include "qt/work_area.h"
 #include "qt/x11_connection.h"
 #include "win/afxwin.h"
@@ -48,5 +49,6 @@ int AfxWinMain(int argc, char** argv) {
   korvo::win::HandleTerminationSignals();
   korvo::win::AnnounceWorkAreaChanges();
   korvo::win::ReceiveMessagesFromOtherProcesses();
+  korvo::win::DeliverCloseRequestsOfBlockedWindows();
   return application->InitInstance();
 }

@@ -11,10 +11,13 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
-#include "qt/process_ending.h"
+#include "qt/event_watch.h"
 #include "qt/x11_connection.h"
+#include "qt/xlib_connection.h"
 #include "win/windows.h"
 
 QT_BEGIN_NAMESPACE
@@ -84,8 +87,28 @@ void OnTerminationSignal(int signal_number) {
   [[maybe_unused]] const ssize_t written = write(g_signal_pipe[1], &byte, 1);
 }
 
-// Runs once, on the main thread.
-[[noreturn]] void EndProcess() {
+// The answers of the nested loops under way (win::NestedLoopScope),
+// innermost last.
+std::vector<const std::function<void()>*>& NestedLoops() {
+  static std::vector<const std::function<void()>*> loops;
+  return loops;
+}
+
+// Set once the end work has begun.
+bool g_finishing = false;
+
+// Runs on the main thread, outside every nested loop.
+[[noreturn]] void FinishEnd() {
+  g_finishing = true;
+  if (EndWork()) EndWork()();
+  // The application object is never destroyed, so its end runs here.
+  qt_call_post_routines();
+  EndNow();
+}
+
+// Runs once, on the main thread. Inside a nested loop the end work waits
+// until the outermost one has returned; every dialog is answered now.
+void EndProcess() {
   std::fflush(stdout);
   std::fflush(stderr);
   if (g_ending) EndNow();
@@ -96,24 +119,65 @@ void OnTerminationSignal(int signal_number) {
     // The windows go from the screen now, not after the end work.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
-  if (EndWork()) EndWork()();
-  // The application object is never destroyed, so its end runs here.
-  qt_call_post_routines();
-  EndNow();
+  if (NestedLoops().empty()) FinishEnd();
+  const std::vector<const std::function<void()>*> loops = NestedLoops();
+  for (auto loop = loops.rbegin(); loop != loops.rend(); ++loop) (**loop)();
+}
+
+// Qt finds a broken display connection in its X event source and exits on
+// the spot, which inside a page's dialog would tear the engine down under the
+// dialog's callback. This source, ahead of Qt's, sees it first while a
+// nested loop runs: it begins the end, which answers the dialogs, and the
+// loops return; back in the outer loop Qt's warning finishes the end.
+bool DisplayLostInNestedLoop() {
+  return !NestedLoops().empty() && !g_display_lost && korvo::win::DisplayConnectionLost();
+}
+
+void BeginEndForLostDisplay() {
+  g_display_lost = true;
+  g_end_code = 1;
+  if (!g_ending) EndProcess();
 }
 
 QtMessageHandler g_next_message_handler = nullptr;
 
 // Qt ends the process with exit(1) right after its warning that the display
 // connection broke; exit() would end it without the end work. The end begins
-// here instead, with Qt's status, once the warning is out.
+// (or, when it waited for a page's dialog, finishes) here instead, with Qt's
+// status, once the warning is out.
 void EndOnDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (g_next_message_handler) g_next_message_handler(type, context, message);
-  if (type != QtWarningMsg || g_ending || !korvo::win::DisplayConnectionLost()) return;
+  if (type != QtWarningMsg || g_finishing || !korvo::win::DisplayConnectionLost()) return;
   if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
   g_display_lost = true;
   g_end_code = 1;
-  EndProcess();
+  if (!NestedLoops().empty()) {
+    // Only without the watch of DisplayLostInNestedLoop (no GLib loop):
+    // nothing can be torn down under the dialog's callback, and Qt's exit
+    // would, so the end skips its work.
+    std::fflush(stdout);
+    EndNow();
+  }
+  if (!g_ending) EndProcess();
+  FinishEnd();
+}
+
+// An Xlib call found the connection broken. On the main thread outside a
+// page's dialog the end begins; inside one the call returns and the watch of
+// DisplayLostInNestedLoop begins the end at the loop's next turn, once the
+// dialogs can be answered. Any other thread must not go on, and the end's
+// time limit holds even if the main thread waits for it.
+void DecideOnXlibConnectionBroken() {
+  if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+    if (!NestedLoops().empty()) return;
+    g_display_lost = true;
+    g_end_code = 1;
+    if (!g_ending) EndProcess();
+    if (!g_finishing) FinishEnd();
+  }
+  g_end_code = 1;
+  if (!g_ending) ArmDeadline();
+  for (;;) pause();
 }
 
 }  // namespace
@@ -125,6 +189,26 @@ bool ProcessEnding() { return g_ending; }
 bool EventLoopUsable() { return !g_display_lost; }
 
 void SetProcessEndWork(std::function<void()> work) { EndWork() = std::move(work); }
+
+NestedLoopScope::NestedLoopScope(std::function<void()> answer_now)
+    : answer_now_(std::move(answer_now)) {
+  NestedLoops().push_back(&answer_now_);
+}
+
+NestedLoopScope::~NestedLoopScope() {
+  auto& loops = NestedLoops();
+  loops.erase(std::find(loops.begin(), loops.end(), &answer_now_));
+  // Once the callback has returned, in the outer loop; a lost display
+  // finishes the end from Qt's warning instead.
+  if (g_ending && loops.empty() && !g_display_lost) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+          if (NestedLoops().empty() && !g_finishing) FinishEnd();
+        },
+        Qt::QueuedConnection);
+  }
+}
 
 void HandleTerminationSignals() {
   if (g_signal_pipe[0] < 0) {
@@ -138,6 +222,8 @@ void HandleTerminationSignals() {
       EndProcess();
     });
     g_next_message_handler = qInstallMessageHandler(EndOnDisplayLoss);
+    korvo::win::WatchAheadOfEvents(DisplayLostInNestedLoop, BeginEndForLostDisplay);
+    korvo::win::x11::OnXlibConnectionBroken(DecideOnXlibConnectionBroken);
   }
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
@@ -152,8 +238,9 @@ void HandleTerminationSignals() {
 HANDLE GetCurrentProcess() { return kCurrentProcess; }
 
 BOOL TerminateProcess(HANDLE process, UINT exit_code) {
-  // Only the current process can be ended here; the declaration promises
-  // that the call does not return, so any other handle ends this one too.
+  // Only the current process can be ended here: any other handle ends this
+  // one too.
   g_end_code = int(exit_code);
   EndProcess();
+  return TRUE;
 }

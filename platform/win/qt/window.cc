@@ -8,13 +8,13 @@
 
 #include "posix/wide_text.h"
 #include "qt/module_resources.h"
-#include "qt/process_ending.h"
 #include "qt/system_menu.h"
 #include "qt/to_qstring.h"
 #include "qt/window_frame.h"
 #include "qt/window_registry.h"
 #include "qt/x11_connection.h"
 #include "win/afxwin.h"
+#include "win/process_end.h"
 
 namespace korvo::win {
 namespace {

@@ -1,10 +1,13 @@
 #include "qt/window_events.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
 #include "qt/window_properties.h"
+#include "qt/window_registry.h"
+#include "qt/x11_connection.h"
 
 namespace korvo::win {
 namespace {
@@ -57,7 +60,27 @@ class WindowEventFilter : public QObject {
   HWND hwnd_;
 };
 
+// Qt ignores the close request of a window under a modal dialog; its
+// message goes out here instead.
+bool PostCloseOfBlockedWindow(x11::XWindow window) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal) return false;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!widget->testAttribute(Qt::WA_WState_Created) || widget->internalWinId() != window)
+      continue;
+    const HWND hwnd = HandleOfWidget(widget);
+    if (!hwnd || widget == modal || widget->isAncestorOf(modal)) return false;
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+void DeliverCloseRequestsOfBlockedWindows() {
+  x11::ReceiveCloseRequests(PostCloseOfBlockedWindow);
+}
 
 void WatchWindowEvents(QWidget* widget, HWND hwnd) {
   widget->installEventFilter(new WindowEventFilter(widget, hwnd));

@@ -13,4 +13,9 @@ namespace korvo::win {
 // changes as WM_SIZE, and a new native window gets the window's properties.
 void WatchWindowEvents(QWidget* widget, HWND hwnd);
 
+// From now on the window manager's close of a window that a modal dialog
+// blocks (Qt drops it) arrives as WM_CLOSE too: a page's dialog never keeps
+// the user from closing the main window.
+void DeliverCloseRequestsOfBlockedWindows();
+
 }  // namespace korvo::win

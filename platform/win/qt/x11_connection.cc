@@ -226,6 +226,27 @@ class PostedMessageFilter : public QAbstractNativeEventFilter {
   PostedMessageReceiver receiver_;
 };
 
+class CloseRequestFilter : public QAbstractNativeEventFilter {
+ public:
+  explicit CloseRequestFilter(CloseRequestReceiver receiver) : receiver_(receiver) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* event, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+    const auto* message = static_cast<const xcb_client_message_event_t*>(event);
+    xcb_connection_t* connection = Connection();
+    if (!connection || message->format != 32 ||
+        message->type != Atom(connection, "WM_PROTOCOLS") ||
+        message->data.data32[0] != Atom(connection, "WM_DELETE_WINDOW"))
+      return false;
+    return receiver_(message->window);
+  }
+
+ private:
+  CloseRequestReceiver receiver_;
+};
+
 }  // namespace
 
 void SendPostedMessage(XWindow window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -250,6 +271,13 @@ void ReceivePostedMessages(PostedMessageReceiver receiver) {
   if (!Connection()) return;
   // Lives as long as the application.
   static PostedMessageFilter filter(receiver);
+  qApp->installNativeEventFilter(&filter);
+}
+
+void ReceiveCloseRequests(CloseRequestReceiver receiver) {
+  if (!Connection()) return;
+  // Lives as long as the application.
+  static CloseRequestFilter filter(receiver);
   qApp->installNativeEventFilter(&filter);
 }
 

@@ -67,5 +67,11 @@ using PostedMessageReceiver = void (*)(XWindow window, UINT message, WPARAM wpar
 // display, and the receiver decides what it accepts.
 void ReceivePostedMessages(PostedMessageReceiver receiver);
 
+// The window manager's close requests (WM_DELETE_WINDOW) for this process's
+// windows are offered to the receiver before Qt sees them; the receiver
+// returns whether it took the request.
+using CloseRequestReceiver = bool (*)(XWindow window);
+void ReceiveCloseRequests(CloseRequestReceiver receiver);
+
 }  // namespace x11
 }  // namespace korvo::win

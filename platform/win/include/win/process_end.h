@@ -21,6 +21,26 @@ void SetProcessEndWork(std::function<void()> work);
 // connection broke, when any turn of it would end the process at once.
 bool EventLoopUsable();
 
+// Whether the process is on its way out. A dialog asked for now is answered
+// at once instead of being shown.
+bool ProcessEnding();
+
+// Marks an engine callback that runs a nested event loop (a page's dialog)
+// for its span. Tearing the engine down under such a callback corrupts it, so
+// an end requested meanwhile hides the windows, calls answer_now (which must
+// end the dialog and so its loop) and does the end work only once the
+// outermost marked callback has returned to the event loop.
+class NestedLoopScope {
+ public:
+  explicit NestedLoopScope(std::function<void()> answer_now);
+  ~NestedLoopScope();
+  NestedLoopScope(const NestedLoopScope&) = delete;
+  NestedLoopScope& operator=(const NestedLoopScope&) = delete;
+
+ private:
+  std::function<void()> answer_now_;
+};
+
 // From now on SIGTERM, SIGINT and SIGHUP end the process in order: the end
 // work runs, then the process ends by that signal (a second one ends it at
 // once). The program's entry calls it; the engine calls it again once

@@ -186,7 +186,10 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 HANDLE GetCurrentProcess();
 // Ends the process: its windows disappear at once, the end work of
 // win/process_end.h runs (within its time limit), standard output is flushed.
-[[noreturn]] BOOL TerminateProcess(HANDLE process, UINT exit_code);
+// Called inside a page's dialog (win::NestedLoopScope), it returns and the
+// end finishes once that dialog's callback has returned; meanwhile no window
+// message is delivered.
+BOOL TerminateProcess(HANDLE process, UINT exit_code);
 
 // Drives. Implemented in posix/drives.cc.
 // The mount points of mounted block devices, in path order, each

@@ -1,0 +1,22 @@
+// The dialogs the engine shows for a page (its alerts, its file chooser, the
+// save dialog of its download), placed as the window layer places a modal
+// dialog.
+#pragma once
+
+#include <functional>
+
+class QDialog;
+
+namespace korvo::cef {
+
+// Titles the dialog after the window that owns it (its parent's window), not
+// after a page's address; makes it a window of the window layer, whose close
+// by the window manager calls on_close; and centres it over its owner by its
+// frame. The caller then runs it (exec) or shows it.
+void PlaceOwnedDialog(QDialog* dialog, std::function<void()> on_close);
+
+// Places the dialog and shows it modal to its owner window, without a loop of
+// its own: pages go on while it is open.
+void ShowOwnedDialog(QDialog* dialog, std::function<void()> on_close);
+
+}  // namespace korvo::cef

@@ -1,0 +1,36 @@
+#include "qt/xlib_connection.h"
+
+// Qt's headers first: Xlib's macros (Bool, Status) break them.
+#include <QGuiApplication>
+#include <cstdio>
+
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+namespace korvo::win::x11 {
+namespace {
+
+void (*g_decide)() = nullptr;
+
+int SayConnectionBroke(Display* display) {
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  std::fprintf(stderr, "The X11 connection broke: I/O error (code %d)\n",
+               connection ? xcb_connection_has_error(connection) : 0);
+  return 0;
+}
+
+// Xlib's own would exit.
+void Decide(Display*, void*) { g_decide(); }
+
+}  // namespace
+
+void OnXlibConnectionBroken(void (*decide)()) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->display()) return;
+  g_decide = decide;
+  XSetIOErrorHandler(SayConnectionBroke);
+  XSetIOErrorExitHandler(x11->display(), Decide, nullptr);
+}
+
+}  // namespace korvo::win::x11

@@ -1,0 +1,265 @@
+// The dialogs pages open (alert, confirm, prompt, the file chooser, the save
+// dialog of a download) as the user meets them in the built shell under Xvfb
+// with openbox: the shell ends cleanly whatever dialog is open, a page cannot
+// trap the user with them, and the save dialog does not stop the pages.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <cstdlib>
+#include <optional>
+
+#include "support/loopback_http_server.h"
+#include "support/shell_process.h"
+#include "support/wait_until.h"
+#include "support/x_session.h"
+#include "support/x_window_facts.h"
+
+using namespace korvo::test;
+
+namespace {
+
+// A file input and a download link, and a store of what the page keeps.
+QString DialogsPage(const LoopbackHttpServer& server) {
+  return QString(R"(<html><body><input id=chooser type=file>
+<a id=download href="%1">report.bin</a><script>
+window.OnBeforeDownload = () => {};
+window.OnDownloadUpdated = () => {};
+window.OnDownloadComplete = () => {};
+</script></body></html>)")
+      .arg(server.Url("/report.bin").toString());
+}
+
+// A download that runs for a while, so that it is under way when the save
+// dialog opens.
+HttpReply SlowDownload() {
+  HttpReply reply(200, "application/octet-stream", QByteArray(512 * 1024, 'r'));
+  reply.headers = {{"Content-Disposition", "attachment; filename=report.bin"}};
+  reply.pieces = 50;
+  reply.piece_interval_ms = 100;
+  return reply;
+}
+
+// The shell's visible windows other than its main window, once there is one.
+QString WaitForDialog(const XSession& x, const ShellProcess& shell, const QString& main_window) {
+  QString dialog;
+  WaitUntil([&] {
+    const QStringList windows =
+        x.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell.pid())})
+            .split('\n', Qt::SkipEmptyParts);
+    for (const QString& window : windows)
+      if (window != main_window) dialog = window;
+    return !dialog.isEmpty();
+  });
+  return dialog;
+}
+
+struct DialogKind {
+  const char* name;
+  // Run in the page with a user gesture; it opens the dialog.
+  const char* opening_script;
+};
+
+const DialogKind kDialogs[] = {
+    {"Alert", "setTimeout(() => alert('a'))"},
+    {"Confirm", "setTimeout(() => confirm('c'))"},
+    {"Prompt", "setTimeout(() => prompt('p', 'x'))"},
+    {"FileChooser", "document.getElementById('chooser').click()"},
+    {"SaveDialog", "document.getElementById('download').click()"},
+};
+
+enum class EndKind { kSigterm, kSighup, kDisplayGone, kWindowManagerClose };
+
+struct EndWay {
+  const char* name;
+  EndKind kind;
+};
+
+const EndWay kEnds[] = {
+    {"SIGTERM", EndKind::kSigterm},
+    {"SIGHUP", EndKind::kSighup},
+    {"DisplayGone", EndKind::kDisplayGone},
+    {"WindowManagerClose", EndKind::kWindowManagerClose},
+};
+
+class DialogEndTest : public testing::TestWithParam<std::tuple<DialogKind, EndWay>> {};
+
+}  // namespace
+
+// With the dialog open the shell ends as it does without one: by the signal,
+// with status 1 and Qt's line when the display goes, with 0 when the window
+// manager closes the main window; no abort, nothing on standard error but
+// that line, and the next start finds what the page stored a second before.
+TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
+  const auto& [dialog_kind, end] = GetParam();
+  std::optional<XSession> x(std::in_place);
+  ASSERT_TRUE(x->IsRunning());
+  LoopbackHttpServer server;
+  server.Serve("/report.bin", SlowDownload());
+  ShellFolder folder(KORVO_EXECUTABLE, DialogsPage(server));
+  ShellPages pages(folder);
+  const QString value = QString("%1 %2").arg(dialog_kind.name, end.name);
+  {
+    ShellProcess shell(folder, x->display(), pages.arguments());
+    const QString main_window = shell.LoadedMainWindow(*x);
+    ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+    pages.Evaluate("index.html", "localStorage.setItem('kept', '" + value + "'); true");
+    RunEventsFor(std::chrono::seconds(1));
+    pages.Evaluate("index.html", QString(dialog_kind.opening_script) + "; true");
+    ASSERT_FALSE(WaitForDialog(*x, shell, main_window).isEmpty()) << "no dialog";
+
+    QElapsedTimer ending;
+    ending.start();
+    switch (end.kind) {
+      case EndKind::kSigterm:
+        ::kill(pid_t(shell.pid()), SIGTERM);
+        break;
+      case EndKind::kSighup:
+        ::kill(pid_t(shell.pid()), SIGHUP);
+        break;
+      case EndKind::kDisplayGone:
+        x.reset();
+        break;
+      case EndKind::kWindowManagerClose:
+        x->Run("wmctrl", {"-i", "-c", main_window});
+        break;
+    }
+    ASSERT_TRUE(shell.WaitForExit(10000));
+    EXPECT_LT(ending.elapsed(), 5000);
+    const QString errors = shell.Errors();
+    switch (end.kind) {
+      case EndKind::kSigterm:
+      case EndKind::kSighup:
+        EXPECT_FALSE(shell.ExitedNormally());
+        EXPECT_EQ(shell.ExitCode(), end.kind == EndKind::kSigterm ? SIGTERM : SIGHUP);
+        EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+        break;
+      case EndKind::kDisplayGone:
+        EXPECT_TRUE(shell.ExitedNormally());
+        EXPECT_EQ(shell.ExitCode(), 1);
+        EXPECT_TRUE(errors.contains("The X11 connection broke")) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("free")) << errors.toStdString();
+        x.emplace();
+        ASSERT_TRUE(x->IsRunning());
+        break;
+      case EndKind::kWindowManagerClose:
+        EXPECT_TRUE(shell.ExitedNormally());
+        EXPECT_EQ(shell.ExitCode(), 0);
+        EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+        break;
+    }
+  }
+  // No part file of the download is left beside the proposed name.
+  EXPECT_EQ(QDir(folder.home() + "/Downloads")
+                .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+
+  ShellProcess again(folder, x->display(), pages.arguments());
+  ASSERT_TRUE(pages.WaitFor("index.html", "document.readyState === 'complete'"))
+      << again.Errors().toStdString();
+  EXPECT_EQ(pages.Evaluate("index.html", "localStorage.getItem('kept')").toString(), value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, DialogEndTest, testing::Combine(testing::ValuesIn(kDialogs), testing::ValuesIn(kEnds)),
+    [](const testing::TestParamInfo<std::tuple<DialogKind, EndWay>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+// A page that opens alert after alert: each Alt+F4 the user presses closes the
+// dialog in front, and by the third the page's dialogs are refused and the
+// key reaches the main window, which ends the shell with 0.
+TEST(PageDialogsTest, AlertAfterAlertEndsWithThreeAltF4) {
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>trap</body></html>");
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(), pages.arguments());
+  const QString main_window = shell.LoadedMainWindow(x);
+  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+  pages.Evaluate("index.html", "setTimeout(() => { for (;;) alert('again'); }); true");
+
+  int presses = 0;
+  while (shell.IsRunning() && presses < 3) {
+    const QString dialog = WaitForDialog(x, shell, main_window);
+    x.PressKeyIn(dialog.isEmpty() ? main_window : dialog, "alt+F4");
+    ++presses;
+    shell.WaitForExit(1500);
+  }
+  ASSERT_TRUE(shell.WaitForExit(5000)) << "still running after " << presses << " Alt+F4";
+  EXPECT_TRUE(shell.ExitedNormally());
+  EXPECT_EQ(shell.ExitCode(), 0);
+  EXPECT_LE(presses, 3);
+}
+
+// The page's dialog is titled like the window it belongs to, not with the
+// page's address (which shows where the program is installed), and sits
+// over the middle of that window, frame included.
+TEST(PageDialogsTest, AlertIsTitledAndCentredLikeItsWindow) {
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>centred</body></html>");
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(), pages.arguments());
+  const QString main_window = shell.LoadedMainWindow(x);
+  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+  pages.Evaluate("index.html", "setTimeout(() => alert('hello')); true");
+  const QString dialog = WaitForDialog(x, shell, main_window);
+  ASSERT_FALSE(dialog.isEmpty());
+
+  EXPECT_EQ(x.Run("xdotool", {"getwindowname", dialog}), "Merovan");
+  QRect outer;
+  // The window manager frames the dialog just after mapping it.
+  WaitUntil([&] {
+    outer = OuterRect(x, dialog);
+    return outer != ClientRect(x, dialog) &&
+           std::abs(outer.center().y() - OuterRect(x, main_window).center().y()) <= 1;
+  });
+  const QRect main_rect = OuterRect(x, main_window);
+  EXPECT_LE(std::abs(outer.center().x() - main_rect.center().x()), 1)
+      << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+  EXPECT_LE(std::abs(outer.center().y() - main_rect.center().y()), 1)
+      << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+
+  // Enter answers it, and the page goes on.
+  x.PressKeyIn(dialog, "Return");
+  EXPECT_TRUE(pages.WaitFor("index.html", "true"));
+  EXPECT_TRUE(shell.IsRunning());
+}
+
+// While the save dialog is open the pages go on: their timers run, their
+// requests reach the network, and DevTools answers.
+TEST(PageDialogsTest, PagesRunWhileTheSaveDialogIsOpen) {
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  LoopbackHttpServer server;
+  server.Serve("/report.bin", SlowDownload());
+  server.Serve("/ping", HttpReply(200, "text/plain", "pong"));
+  ShellFolder folder(KORVO_EXECUTABLE, DialogsPage(server));
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(), pages.arguments());
+  const QString main_window = shell.LoadedMainWindow(x);
+  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+  pages.Evaluate("index.html", "document.getElementById('download').click(); true");
+  const QString dialog = WaitForDialog(x, shell, main_window);
+  ASSERT_FALSE(dialog.isEmpty());
+
+  pages.Evaluate("index.html", QString(R"(window.ticks = 0;
+setInterval(() => { ++ticks; const ping = new XMLHttpRequest();
+  ping.open('GET', '%1'); ping.send(); }, 200); true)")
+                                   .arg(server.Url("/ping").toString()));
+  RunEventsFor(std::chrono::seconds(4));
+  EXPECT_GE(server.RequestCount("/ping"), 15);
+  EXPECT_GE(pages.Evaluate("index.html", "ticks").toInt(), 15);
+  EXPECT_FALSE(WaitForDialog(x, shell, main_window).isEmpty()) << "the dialog went";
+
+  // Escape cancels the download: nothing is left in the folder.
+  x.PressKeyIn(dialog, "Escape");
+  EXPECT_TRUE(WaitUntil([&] {
+    return QDir(folder.home() + "/Downloads")
+        .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)
+        .isEmpty();
+  }));
+  EXPECT_TRUE(shell.IsRunning());
+}
