@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWebEngineScript>
 
+#include "qt/context_menu.h"
 #include "qt/engine.h"
 #include "qt/file_path.h"
 #include "qt/qt_string.h"
@@ -170,6 +171,7 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& window_info, CefRefPtr<C
   auto* view = new QWebEngineView(korvo::win::WidgetFromHandle(window_info.parent_window));
   CefRefPtr<Browser> browser = new Browser(engine, engine->NextBrowserId(), client, view);
   view->setGeometry(window_info.x, window_info.y, window_info.width, window_info.height);
+  UseContextMenu(view);
   QObject::connect(view, &QObject::destroyed, engine, [browser] { browser->ViewDestroyed(); });
   browser->SetWindowHandle(RegisterBrowserWindow(view, browser));
   engine->AddBrowser(browser, view);

@@ -26,6 +26,7 @@
 #include "qt/qt_string.h"
 #include "qt/script_bridge.h"
 #include "qt/thread_check.h"
+#include "qt/translations.h"
 #include "win/process_end.h"
 
 namespace korvo::cef {
@@ -268,6 +269,8 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
 
   auto* engine = new Engine(application, settings.single_process != 0,
                             MakeProfile(QtFilePath(FileNameBytes(settings.cache_path)), locale));
+  // Before any page makes its actions, which take their texts when made.
+  InstallQtTranslations(locale, engine);
   InstallBridgeScript(engine->profile());
   if (CefRefPtr<CefRenderProcessHandler> render =
           application ? application->GetRenderProcessHandler() : nullptr)

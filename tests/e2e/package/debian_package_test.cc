@@ -147,7 +147,7 @@ TEST_F(DebianPackageTest, DeclaresWhatTheProgramNeedsAndHoldsNothingElse) {
   // program runs or reads.
   const QString depends = PackageField(package_, "Depends");
   for (const char* needed : {"libqt6webenginewidgets6", "libqt6webengine6-data",
-                             "libqt6webenginecore6-bin", "xdg-utils"})
+                             "libqt6webenginecore6-bin", "qt6-translations-l10n", "xdg-utils"})
     EXPECT_TRUE(depends.contains(needed)) << depends.toStdString();
   EXPECT_FALSE(depends.contains(QRegularExpression(R"(-dev\b|gtest|g\+\+|cmake)")))
       << depends.toStdString();
