@@ -55,6 +55,16 @@ QString WaitForDialog(const XSession& x, const ShellProcess& shell, const QStrin
   return dialog;
 }
 
+// Standard error without the lines DevTools writes when it starts: what the
+// shell itself said.
+QString ShellErrors(const QString& errors) {
+  QStringList lines = errors.split('\n', Qt::SkipEmptyParts);
+  lines.removeIf([](const QString& line) {
+    return line.startsWith("DevTools listening") || line.startsWith("Remote debugging server");
+  });
+  return lines.join('\n');
+}
+
 struct DialogKind {
   const char* name;
   // Run in the page with a user gesture; it opens the dialog.
@@ -82,6 +92,10 @@ const EndWay kEnds[] = {
     {"DisplayGone", EndKind::kDisplayGone},
     {"WindowManagerClose", EndKind::kWindowManagerClose},
 };
+
+// Test names in CTest show the case.
+void PrintTo(const DialogKind& dialog, std::ostream* out) { *out << dialog.name; }
+void PrintTo(const EndWay& end, std::ostream* out) { *out << end.name; }
 
 class DialogEndTest : public testing::TestWithParam<std::tuple<DialogKind, EndWay>> {};
 
@@ -127,7 +141,7 @@ TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
     }
     ASSERT_TRUE(shell.WaitForExit(10000));
     EXPECT_LT(ending.elapsed(), 5000);
-    const QString errors = shell.Errors();
+    const QString errors = ShellErrors(shell.Errors());
     switch (end.kind) {
       case EndKind::kSigterm:
       case EndKind::kSighup:
@@ -138,8 +152,10 @@ TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
       case EndKind::kDisplayGone:
         EXPECT_TRUE(shell.ExitedNormally());
         EXPECT_EQ(shell.ExitCode(), 1);
-        EXPECT_TRUE(errors.contains("The X11 connection broke")) << errors.toStdString();
-        EXPECT_FALSE(errors.contains("free")) << errors.toStdString();
+        // Xlib and Qt may each say it, and nothing else is said.
+        EXPECT_FALSE(errors.isEmpty());
+        for (const QString& line : errors.split('\n'))
+          EXPECT_TRUE(line.startsWith("The X11 connection broke")) << errors.toStdString();
         x.emplace();
         ASSERT_TRUE(x->IsRunning());
         break;
