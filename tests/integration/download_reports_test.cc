@@ -8,7 +8,7 @@
 #include <QWebEngineView>
 
 #include "client/main_client_handler.h"
-#include "qt/downloads.h"
+#include "qt/save_dialog.h"
 #include "support/in_process_shell.h"
 #include "support/loopback_http_server.h"
 #include "support/recording_opener.h"

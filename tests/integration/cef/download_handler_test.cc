@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 
 #include "engine_support.h"
-#include "qt/downloads.h"
+#include "qt/save_dialog.h"
 #include "support/loopback_http_server.h"
 #include "support/wait_until.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "qt/downloads.h"
+#include "qt/download_tracker.h"
 
 namespace {
 

@@ -1,0 +1,295 @@
+#include "qt/download_tracker.h"
+
+#include <errno.h>
+#include <stdio.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineDownloadRequest>
+#include <utility>
+
+#include "cef/cef_download_handler.h"
+#include "qt/browser.h"
+#include "qt/download_file_name.h"
+#include "qt/qt_string.h"
+#include "qt/save_dialog.h"
+#include "qt/thread_check.h"
+
+namespace korvo::cef {
+namespace {
+
+constexpr qint64 kSpeedWindowMs = 1000;
+// The engine writes a download into its target's name with this added until
+// the download is finished.
+constexpr char kEnginePartSuffix[] = ".download";
+
+// Immutable snapshot; shared freely.
+class DownloadItem : public CefDownloadItem {
+ public:
+  explicit DownloadItem(DownloadState state) : state_(std::move(state)) {}
+
+  // CefDownloadItem methods:
+  bool IsValid() override { return true; }
+  bool IsInProgress() override { return state_.in_progress; }
+  bool IsComplete() override { return state_.complete; }
+  bool IsCanceled() override { return state_.canceled; }
+  std::int64_t GetCurrentSpeed() override { return state_.speed; }
+  int GetPercentComplete() override { return state_.percent; }
+  std::int64_t GetTotalBytes() override { return state_.total; }
+  std::int64_t GetReceivedBytes() override { return state_.received; }
+  CefString GetFullPath() override { return FromQString(state_.full_path); }
+  CefString GetURL() override { return FromQString(state_.url); }
+  CefString GetSuggestedFileName() override { return FromQString(state_.suggested_name); }
+
+ private:
+  const DownloadState state_;
+
+  IMPLEMENT_REFCOUNTING(DownloadItem);
+};
+
+// Lets a download handler cancel a running download; does nothing once the
+// engine has dropped the download.
+class DownloadItemCallback : public CefDownloadItemCallback {
+ public:
+  explicit DownloadItemCallback(QWebEngineDownloadRequest* request) : request_(request) {}
+
+  // CefDownloadItemCallback methods:
+  void Cancel() override {
+    REQUIRE_UI_THREAD();
+    if (request_) request_->cancel();
+  }
+
+ private:
+  const QPointer<QWebEngineDownloadRequest> request_;
+
+  IMPLEMENT_REFCOUNTING(DownloadItemCallback);
+};
+
+// A file of its own beside the proposed path, for a download that starts
+// while the user chooses where it goes: hidden, and never the name of a
+// file already there.
+QString PartFilePath(const QString& proposed_path) {
+  const QFileInfo proposed(proposed_path);
+  QDir().mkpath(proposed.absolutePath());
+  for (int attempt = 0;; ++attempt) {
+    const QString name = QStringLiteral(".%1%2.part")
+                             .arg(proposed.fileName(), attempt ? QString::number(attempt) : "");
+    const QString path = proposed.dir().filePath(name);
+    if (!QFileInfo::exists(path) && !QFileInfo::exists(path + kEnginePartSuffix)) return path;
+  }
+}
+
+// Puts the file in the place of another in one step; across file systems
+// through a copy beside the target. False, with both as they were, on failure.
+bool ReplaceFile(const QString& from, const QString& to) {
+  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    return true;
+  if (errno != EXDEV) return false;
+  const QFileInfo target(to);
+  const QString copy = target.dir().filePath(QStringLiteral(".%1.copy").arg(target.fileName()));
+  QFile::remove(copy);
+  if (!QFile::copy(from, copy) ||
+      ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(to).constData()) != 0) {
+    QFile::remove(copy);
+    return false;
+  }
+  QFile::remove(from);
+  return true;
+}
+
+}  // namespace
+
+bool DownloadState::operator==(const DownloadState& other) const {
+  return in_progress == other.in_progress && complete == other.complete &&
+         canceled == other.canceled && speed == other.speed && percent == other.percent &&
+         total == other.total && received == other.received && full_path == other.full_path &&
+         url == other.url && suggested_name == other.suggested_name;
+}
+
+DownloadTracker::DownloadTracker(CefRefPtr<Browser> browser, QWebEngineDownloadRequest* request)
+    : QObject(request), browser_(browser), request_(request) {
+  clock_.start();
+  // One engine update changes several values, each with its own signal: they
+  // are reported together once the update is over.
+  connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this,
+          &DownloadTracker::ScheduleReport);
+  connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this,
+          &DownloadTracker::ScheduleReport);
+  connect(request, &QWebEngineDownloadRequest::stateChanged, this,
+          &DownloadTracker::OnStateChanged);
+}
+
+DownloadTracker::~DownloadTracker() { RemovePartFile(); }
+
+void DownloadTracker::SaveTo(const QString& path) {
+  const QFileInfo target(path);
+  request_->setDownloadDirectory(target.absolutePath());
+  request_->setDownloadFileName(target.fileName());
+  request_->accept();
+}
+
+void DownloadTracker::AskWhereToSave(const QString& proposed_path) {
+  awaiting_answer_ = true;
+  part_path_ = PartFilePath(proposed_path);
+  SaveTo(part_path_);
+  PauseWhileAsking();
+  AskSavePath(browser_->view(), proposed_path, this,
+              [this](const QString& chosen) { OnUserAnswer(chosen); });
+}
+
+void DownloadTracker::EndResumed() {
+  REQUIRE_UI_THREAD();
+  failed_ = true;
+  RemovePartFile();
+  ScheduleReport();
+}
+
+CefRefPtr<CefDownloadItem> DownloadTracker::Snapshot() const {
+  return new DownloadItem(CurrentState());
+}
+
+QString DownloadTracker::SuggestedName() const {
+  return SafeDownloadFileName(request_->suggestedFileName());
+}
+
+DownloadState DownloadTracker::CurrentState() const {
+  const QWebEngineDownloadRequest::DownloadState state = request_->state();
+  DownloadState item;
+  // A download into a part file is complete once it is the chosen file.
+  const bool whole = state == QWebEngineDownloadRequest::DownloadCompleted;
+  item.complete = whole && (part_path_.isEmpty() || moved_);
+  const bool ended = failed_ || state == QWebEngineDownloadRequest::DownloadInterrupted ||
+                     state == QWebEngineDownloadRequest::DownloadCancelled;
+  item.in_progress = !ended && (state == QWebEngineDownloadRequest::DownloadInProgress ||
+                                (whole && !item.complete));
+  item.canceled = state == QWebEngineDownloadRequest::DownloadCancelled;
+  item.received = request_->receivedBytes();
+  // While it runs, the engine gives 0 (or -1) for a size it does not know; a
+  // finished download has received all there was, known or not.
+  const qint64 total = request_->totalBytes();
+  if (total > 0)
+    item.total = total;
+  else if (item.complete)
+    item.total = item.received;
+  if (item.total > 0)
+    item.percent = int(item.received * 100 / item.total);
+  else if (item.complete)
+    item.percent = 100;
+  item.speed =
+      state == QWebEngineDownloadRequest::DownloadInProgress ? speed_.BytesPerSecond() : 0;
+  if (!chosen_path_.isEmpty())
+    item.full_path = chosen_path_;
+  else if (part_path_.isEmpty() && state != QWebEngineDownloadRequest::DownloadRequested)
+    item.full_path = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
+  item.url = request_->url().toString();
+  item.suggested_name = SuggestedName();
+  return item;
+}
+
+void DownloadTracker::PauseWhileAsking() {
+  if (awaiting_answer_ && request_->state() == QWebEngineDownloadRequest::DownloadInProgress &&
+      !request_->isPaused())
+    request_->pause();
+}
+
+void DownloadTracker::OnUserAnswer(const QString& chosen) {
+  REQUIRE_UI_THREAD();
+  awaiting_answer_ = false;
+  if (chosen.isEmpty()) {
+    request_->cancel();
+    RemovePartFile();
+  } else {
+    chosen_path_ = chosen;
+    if (request_->isPaused()) request_->resume();
+    MoveToChosenPathOnceWhole();
+  }
+  ScheduleReport();
+}
+
+void DownloadTracker::OnStateChanged() {
+  REQUIRE_UI_THREAD();
+  // The engine would resume it later by itself, asking anew where it goes;
+  // an interrupted download ends here instead, its part file with it.
+  if (request_->state() == QWebEngineDownloadRequest::DownloadInterrupted) {
+    request_->cancel();
+    RemovePartFile();
+  }
+  PauseWhileAsking();
+  MoveToChosenPathOnceWhole();
+  ScheduleReport();
+}
+
+// The chosen file replaces whatever was there (the save dialog asked), in one
+// step, so that a failure leaves the old file as it was.
+void DownloadTracker::MoveToChosenPathOnceWhole() {
+  if (part_path_.isEmpty() || moved_ || failed_ || chosen_path_.isEmpty() ||
+      request_->state() != QWebEngineDownloadRequest::DownloadCompleted)
+    return;
+  moved_ = ReplaceFile(part_path_, chosen_path_);
+  if (!moved_) {
+    failed_ = true;
+    RemovePartFile();
+  }
+}
+
+void DownloadTracker::RemovePartFile() {
+  if (part_path_.isEmpty() || moved_) return;
+  QFile::remove(part_path_);
+  QFile::remove(part_path_ + kEnginePartSuffix);
+}
+
+void DownloadTracker::ScheduleReport() {
+  REQUIRE_UI_THREAD();
+  if (report_scheduled_) return;
+  report_scheduled_ = true;
+  QTimer::singleShot(0, this, &DownloadTracker::ReportChange);
+}
+
+void DownloadTracker::ReportChange() {
+  REQUIRE_UI_THREAD();
+  report_scheduled_ = false;
+  speed_.Add(clock_.elapsed(), request_->receivedBytes());
+  if (awaiting_answer_) return;
+  DownloadState state = CurrentState();
+  // Started, but nothing known yet: the first report comes with the first
+  // data, and with the size when the server sent one.
+  if (state.in_progress && state.received == 0 && state.total < 0) return;
+  if (!state.complete && state.total > 0 && state.received >= state.total) {
+    // Every byte arrived, but the file is whole only once it is finished on
+    // disk: the page hears 100 % with the completion.
+    if (state.in_progress) return;
+    KeepReportedProgress(state);
+  } else if (!state.complete && last_reported_ && state.received < last_reported_->received) {
+    // The engine's counts of a download that stopped may drop to nothing; it
+    // did not start over.
+    KeepReportedProgress(state);
+  }
+  if (last_reported_ == state) return;
+  last_reported_ = state;
+  if (CefRefPtr<CefDownloadHandler> handler = browser_->DownloadHandler())
+    handler->OnDownloadUpdated(browser_.get(), new DownloadItem(state),
+                               new DownloadItemCallback(request_));
+}
+
+void DownloadTracker::KeepReportedProgress(DownloadState& state) const {
+  state.received = last_reported_ ? last_reported_->received : 0;
+  state.percent = last_reported_ ? last_reported_->percent : 0;
+}
+
+void SpeedMeter::Add(qint64 time_ms, qint64 received_bytes) {
+  samples_.push_back({time_ms, received_bytes});
+  while (samples_.size() > 2 && samples_[1].time_ms <= time_ms - kSpeedWindowMs)
+    samples_.pop_front();
+}
+
+qint64 SpeedMeter::BytesPerSecond() const {
+  if (samples_.size() < 2) return 0;
+  const qint64 elapsed = samples_.back().time_ms - samples_.front().time_ms;
+  if (elapsed <= 0) return 0;
+  return (samples_.back().bytes - samples_.front().bytes) * 1000 / elapsed;
+}
+
+}  // namespace korvo::cef

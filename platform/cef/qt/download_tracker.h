@@ -1,0 +1,111 @@
+// One download followed from the engine's request to its end and reported to
+// the download handler of the browser that started it.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+#include <deque>
+#include <optional>
+
+#include "cef/cef_base.h"
+#include "cef/cef_download_item.h"
+
+class QWebEngineDownloadRequest;
+
+namespace korvo::cef {
+
+class Browser;
+
+// The current speed of a download, which the engine does not report: bytes
+// per second over about the last second of samples.
+class SpeedMeter {
+ public:
+  // A sample: the received byte count at a time in milliseconds (rising).
+  void Add(qint64 time_ms, qint64 received_bytes);
+  // 0 until two samples at different times exist.
+  qint64 BytesPerSecond() const;
+
+ private:
+  struct Sample {
+    qint64 time_ms;
+    qint64 bytes;
+  };
+  // The newest sample, those of the last second, and the last one before it.
+  std::deque<Sample> samples_;
+};
+
+// A download's state at the moment of a callback.
+struct DownloadState {
+  bool in_progress = false;
+  bool complete = false;
+  bool canceled = false;
+  qint64 speed = 0;   // bytes per second
+  int percent = -1;   // -1 while the total is unknown
+  qint64 total = -1;  // -1 while unknown
+  qint64 received = 0;
+  QString full_path;  // empty until the place is chosen
+  QString url;
+  QString suggested_name;
+
+  bool operator==(const DownloadState& other) const;
+};
+
+// A child of the download request; holds the browser that started it. Used
+// on the main thread only.
+//
+// A download whose place the user chooses starts at once into a part file
+// and waits, paused, for the answer: the engine wants its path inside its own
+// signal, and the save dialog must not stop the pages meanwhile. Nothing is
+// reported until the user has chosen; the part file becomes the chosen file
+// once the download is whole, or goes when the user cancels or the download
+// fails. A download the engine interrupts ends there, so that it is never
+// resumed into a place nobody chose.
+class DownloadTracker : public QObject {
+ public:
+  DownloadTracker(CefRefPtr<Browser> browser, QWebEngineDownloadRequest* request);
+  // Ended before it became the chosen file (the process ends, say).
+  ~DownloadTracker() override;
+
+  // Saves to the path.
+  void SaveTo(const QString& path);
+  // Starts into a part file beside the proposed path and asks the user where
+  // the download goes.
+  void AskWhereToSave(const QString& proposed_path);
+  // The engine started the download anew (resuming it by itself): it ends.
+  void EndResumed();
+
+  // The download as it is now, for the download handler.
+  CefRefPtr<CefDownloadItem> Snapshot() const;
+  // Its name as the server sent it, made a plain file name.
+  QString SuggestedName() const;
+
+ private:
+  DownloadState CurrentState() const;
+  void PauseWhileAsking();
+  void OnUserAnswer(const QString& chosen);
+  void OnStateChanged();
+  void MoveToChosenPathOnceWhole();
+  void RemovePartFile();
+  void ScheduleReport();
+  // OnDownloadUpdated, when anything the item shows has changed.
+  void ReportChange();
+  // A download that ended unfinished reports the progress it had reached.
+  void KeepReportedProgress(DownloadState& state) const;
+
+  const CefRefPtr<Browser> browser_;
+  QWebEngineDownloadRequest* const request_;  // the parent
+  SpeedMeter speed_;
+  QElapsedTimer clock_;
+  std::optional<DownloadState> last_reported_;
+  bool report_scheduled_ = false;
+  // A download into a part file while the user chooses its place.
+  QString part_path_;
+  bool awaiting_answer_ = false;
+  QString chosen_path_;
+  bool moved_ = false;
+  bool failed_ = false;  // it ended without becoming the chosen file
+};
+
+}  // namespace korvo::cef

@@ -1,0 +1,147 @@
+// Downloads that fail, as the user meets them in the built shell under Xvfb
+// with openbox: the save dialog answered with Enter, then the downloads
+// folder goes, the disk fills or the server drops the connection. The page is
+// never told of a whole file that is not there, its progress never runs
+// backwards, no dialog comes that the user did not ask for, and nothing is
+// left behind on disk.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <functional>
+
+#include "support/loopback_http_server.h"
+#include "support/shell_process.h"
+#include "support/wait_until.h"
+#include "support/x_session.h"
+
+using namespace korvo::test;
+
+namespace {
+
+constexpr int kFileSize = 12 * 1024 * 1024;
+
+// Every file under the folder, hidden ones too, relative to it.
+QStringList FilesUnder(const QString& folder) {
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
+  files.sort();
+  return files;
+}
+
+struct FailureCase {
+  const char* name;
+  // Shapes the reply and the downloads folder before the download starts.
+  std::function<void(HttpReply& reply, const QString& downloads)> prepare;
+  // Done once the page has heard some progress.
+  std::function<void(const QString& downloads)> strike;
+  bool needs_root;
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
+
+const FailureCase kFailures[] = {
+    {"FolderRemoved", [](HttpReply&, const QString&) {},
+     [](const QString& downloads) { QDir(downloads).removeRecursively(); }, false},
+    {"DiskFull",
+     [](HttpReply&, const QString& downloads) {
+       // A small file system as the downloads folder: it fills mid-way.
+       ::mount("korvo-test", QFile::encodeName(downloads).constData(), "tmpfs", 0, "size=4m");
+     },
+     [](const QString&) {}, true},
+    {"ConnectionDropped", [](HttpReply& reply, const QString&) { reply.drop_after = kFileSize / 2; },
+     [](const QString&) {}, false},
+};
+
+// Unmounts the file system mounted on a folder when the test ends, before
+// the folder goes.
+struct Unmount {
+  QString folder;
+  ~Unmount() {
+    if (!folder.isEmpty()) ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+  }
+};
+
+class FailedDownloadTest : public testing::TestWithParam<FailureCase> {};
+
+}  // namespace
+
+TEST_P(FailedDownloadTest, NothingWholeIsClaimedAndNothingIsLeft) {
+  const FailureCase& failure = GetParam();
+  if (failure.needs_root && geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  LoopbackHttpServer server;
+  HttpReply file(200, "application/octet-stream", QByteArray(kFileSize, 'f'));
+  file.headers = {{"Content-Disposition", "attachment; filename=big.bin"}};
+  file.pieces = 60;
+  file.piece_interval_ms = 50;
+  ShellFolder folder(KORVO_EXECUTABLE, QString(R"(<html><body>
+<a id=file href="%1" autofocus>big.bin</a><script>
+window.calls = [];
+window.OnBeforeDownload = () => calls.push(['before']);
+window.OnDownloadUpdated = (p, r, t, s) => calls.push(['updated', p, r, t]);
+window.OnDownloadComplete = () => calls.push(['complete']);
+</script></body></html>)")
+                                           .arg(server.Url("/big.bin").toString()));
+  const QString downloads = folder.home() + "/Downloads";
+  failure.prepare(file, downloads);
+  const Unmount unmount{failure.needs_root ? downloads : QString()};
+  server.Serve("/big.bin", file);
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(), pages.arguments());
+  const QString main_window = shell.LoadedMainWindow(x);
+  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+  ASSERT_TRUE(pages.WaitFor("index.html", "document.activeElement.id === 'file'"));
+
+  const auto dialogs = [&] {
+    QStringList windows =
+        x.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell.pid())})
+            .split('\n', Qt::SkipEmptyParts);
+    windows.removeAll(main_window);
+    return windows;
+  };
+  x.PressKeyIn(main_window, "Return");
+  ASSERT_TRUE(WaitUntil([&] { return !dialogs().isEmpty(); })) << "no save dialog";
+  x.PressKeyIn(dialogs().first(), "Return");
+  ASSERT_TRUE(pages.WaitFor("index.html", "calls.some(c => c[0] === 'updated' && c[2] > 0)"))
+      << pages.Evaluate("index.html", "JSON.stringify(calls)").toString().toStdString();
+  failure.strike(downloads);
+
+  // The download has ended when the page hears nothing more for a while;
+  // meanwhile no second dialog comes.
+  QString calls;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        EXPECT_TRUE(dialogs().isEmpty()) << "a dialog the user did not ask for";
+        const QString now = pages.Evaluate("index.html", "JSON.stringify(calls)").toString();
+        const bool settled = now == calls;
+        calls = now;
+        RunEventsFor(std::chrono::milliseconds(2000));
+        return settled;
+      },
+      std::chrono::seconds(40)));
+  EXPECT_TRUE(dialogs().isEmpty());
+  EXPECT_TRUE(shell.IsRunning());
+
+  const auto holds = [&](const QString& condition) {
+    return pages.Evaluate("index.html", condition).toBool();
+  };
+  const QString updates = "calls.filter(c => c[0] === 'updated')";
+  EXPECT_TRUE(holds("!calls.some(c => c[0] === 'complete')")) << calls.toStdString();
+  EXPECT_TRUE(holds(updates + ".every(c => c[1] < 100 && c[2] < c[3])"))
+      << calls.toStdString();
+  EXPECT_TRUE(holds(updates + ".every((c, i, all) => i === 0 || (c[1] >= all[i - 1][1] &&"
+                              " c[2] >= all[i - 1][2]))"))
+      << calls.toStdString();
+  // Neither the file nor a part of it anywhere in the user's home.
+  EXPECT_EQ(FilesUnder(folder.home()).filter("big.bin"), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailedDownloadTest, testing::ValuesIn(kFailures),
+                         [](const testing::TestParamInfo<FailureCase>& info) {
+                           return std::string(info.param.name);
+                         });
