@@ -52,7 +52,8 @@ const FailureCase kFailures[] = {
        ::mount("korvo-test", QFile::encodeName(downloads).constData(), "tmpfs", 0, "size=4m");
      },
      [](const QString&) {}, true},
-    {"ConnectionDropped", [](HttpReply& reply, const QString&) { reply.drop_after = kFileSize / 2; },
+    {"ConnectionDropped",
+     [](HttpReply& reply, const QString&) { reply.drop_after = kFileSize / 2; },
      [](const QString&) {}, false},
 };
 
@@ -71,7 +72,8 @@ class FailedDownloadTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailedDownloadTest, NothingWholeIsClaimedAndNothingIsLeft) {
   const FailureCase& failure = GetParam();
-  if (failure.needs_root && geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  if (failure.needs_root && geteuid() != 0)
+    GTEST_SKIP() << "mounting a small file system needs root";
   XSession x;
   ASSERT_TRUE(x.IsRunning());
   LoopbackHttpServer server;
@@ -132,8 +134,7 @@ window.OnDownloadComplete = () => calls.push(['complete']);
   };
   const QString updates = "calls.filter(c => c[0] === 'updated')";
   EXPECT_TRUE(holds("!calls.some(c => c[0] === 'complete')")) << calls.toStdString();
-  EXPECT_TRUE(holds(updates + ".every(c => c[1] < 100 && c[2] < c[3])"))
-      << calls.toStdString();
+  EXPECT_TRUE(holds(updates + ".every(c => c[1] < 100 && c[2] < c[3])")) << calls.toStdString();
   EXPECT_TRUE(holds(updates + ".every((c, i, all) => i === 0 || (c[1] >= all[i - 1][1] &&"
                               " c[2] >= all[i - 1][2]))"))
       << calls.toStdString();

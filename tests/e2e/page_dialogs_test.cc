@@ -41,17 +41,21 @@ HttpReply SlowDownload() {
   return reply;
 }
 
-// The shell's visible windows other than its main window, once there is one.
-QString WaitForDialog(const XSession& x, const ShellProcess& shell, const QString& main_window) {
+// The shell's visible window other than its main window, once there is one;
+// empty when none came in time.
+QString WaitForDialog(const XSession& x, const ShellProcess& shell, const QString& main_window,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
   QString dialog;
-  WaitUntil([&] {
-    const QStringList windows =
-        x.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell.pid())})
-            .split('\n', Qt::SkipEmptyParts);
-    for (const QString& window : windows)
-      if (window != main_window) dialog = window;
-    return !dialog.isEmpty();
-  });
+  WaitUntil(
+      [&] {
+        const QStringList windows =
+            x.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell.pid())})
+                .split('\n', Qt::SkipEmptyParts);
+        for (const QString& window : windows)
+          if (window != main_window) dialog = window;
+        return !dialog.isEmpty();
+      },
+      timeout);
   return dialog;
 }
 
@@ -177,11 +181,12 @@ TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
   EXPECT_EQ(pages.Evaluate("index.html", "localStorage.getItem('kept')").toString(), value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, DialogEndTest, testing::Combine(testing::ValuesIn(kDialogs), testing::ValuesIn(kEnds)),
-    [](const testing::TestParamInfo<std::tuple<DialogKind, EndWay>>& info) {
-      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogEndTest,
+                         testing::Combine(testing::ValuesIn(kDialogs), testing::ValuesIn(kEnds)),
+                         [](const testing::TestParamInfo<std::tuple<DialogKind, EndWay>>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 // A page that opens alert after alert: each Alt+F4 the user presses closes the
 // dialog in front, and by the third the page's dialogs are refused and the
@@ -198,12 +203,14 @@ TEST(PageDialogsTest, AlertAfterAlertEndsWithThreeAltF4) {
 
   int presses = 0;
   while (shell.IsRunning() && presses < 3) {
-    const QString dialog = WaitForDialog(x, shell, main_window);
+    const QString dialog = WaitForDialog(x, shell, main_window, std::chrono::seconds(3));
     x.PressKeyIn(dialog.isEmpty() ? main_window : dialog, "alt+F4");
     ++presses;
     shell.WaitForExit(1500);
   }
-  ASSERT_TRUE(shell.WaitForExit(5000)) << "still running after " << presses << " Alt+F4";
+  // The refused dialogs leave the page's script running for ever: the end
+  // waits a few seconds for what it stored.
+  ASSERT_TRUE(shell.WaitForExit(10000)) << "still running after " << presses << " Alt+F4";
   EXPECT_TRUE(shell.ExitedNormally());
   EXPECT_EQ(shell.ExitCode(), 0);
   EXPECT_LE(presses, 3);

@@ -178,8 +178,7 @@ DownloadState DownloadTracker::CurrentState() const {
     item.percent = int(item.received * 100 / item.total);
   else if (item.complete)
     item.percent = 100;
-  item.speed =
-      state == QWebEngineDownloadRequest::DownloadInProgress ? speed_.BytesPerSecond() : 0;
+  item.speed = state == QWebEngineDownloadRequest::DownloadInProgress ? speed_.BytesPerSecond() : 0;
   if (!chosen_path_.isEmpty())
     item.full_path = chosen_path_;
   else if (part_path_.isEmpty() && state != QWebEngineDownloadRequest::DownloadRequested)

@@ -12,13 +12,16 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "qt/browser.h"
 #include "qt/downloads.h"
@@ -48,6 +51,11 @@ constexpr qint64 kStopLoadsLimitMs = 5000;
 // Well inside the process end's time limit.
 constexpr qint64 kFirstNavigationLimitMs = 1000;
 constexpr qint64 kTeardownSettleMs = 1000;
+// A page that does not answer in this time is taken as hung.
+constexpr qint64 kPageAnswerLimitMs = 300;
+// Chromium writes what a page put in local storage by itself at most five
+// seconds after the write; the margin covers the write.
+constexpr unsigned long kStorageCommitWaitMs = 5500;
 
 // Runs the loop while the condition holds, for at most the given time.
 void RunEventsWhile(const std::function<bool()>& condition, qint64 limit_ms,
@@ -160,7 +168,7 @@ Engine::Engine(CefRefPtr<CefApp> app, bool single_process, QWebEngineProfile* pr
       profile_(profile),
       downloads_(new Downloads(profile, this)) {
   g_engine = this;
-  korvo::win::SetProcessEndWork([this] { EndWithProcess(); });
+  korvo::win::SetProcessEndWork([this] { return EndWithProcess(); });
   // Chromium, now started, has reset the signal handlers.
   korvo::win::HandleTerminationSignals();
 }
@@ -226,11 +234,35 @@ void Engine::ReleasePagesAndProfile() {
   delete profile_;
 }
 
-void Engine::EndWithProcess() {
+bool Engine::PagesAnswer() {
+  auto waiting = std::make_shared<int>(0);
+  for (const CefRefPtr<Browser>& browser : browsers_) {
+    if (!browser->page() || !browser->page()->has_document()) continue;
+    ++*waiting;
+    browser->page()->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                                   [waiting](const QVariant&) { --*waiting; });
+  }
+  RunEventsWhile([&] { return *waiting > 0; }, kPageAnswerLimitMs,
+                 QEventLoop::ExcludeUserInputEvents);
+  return *waiting == 0;
+}
+
+bool Engine::EndWithProcess() {
   ending_ = true;
+  const bool pages_answer = !korvo::win::EventLoopUsable() || PagesAnswer();
   // Pages see no unload: their scripts are off before they go. Switching them
   // off takes a turn of the loop, which a lost display does not allow.
   profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+  if (!pages_answer) {
+    // A script that never returns holds the pages' thread, which Chromium's
+    // teardown waits for, so the teardown would never write what pages
+    // stored. Chromium commits local storage by itself a few seconds after a
+    // write: the end waits for that instead and leaves the teardown out.
+    korvo::win::ExtendProcessEndLimit(korvo::win::kProcessEndLimitSeconds +
+                                      kStorageCommitWaitMs / 1000 + 1);
+    QThread::msleep(kStorageCommitWaitMs);
+    return false;
+  }
   if (korvo::win::EventLoopUsable()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     LetFirstNavigationsBegin();
@@ -239,6 +271,7 @@ void Engine::EndWithProcess() {
   // when Qt WebEngine's context is torn down, in Qt's post routines, which the
   // window layer runs next as the process ends; pages and profile go first.
   ReleasePagesAndProfile();
+  return true;
 }
 
 }  // namespace korvo::cef

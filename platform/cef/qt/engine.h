@@ -80,9 +80,13 @@ class Engine : public QObject {
   // Closes every browser without telling its client, deletes every view still
   // there (their pages with them), then the profile.
   void ReleasePagesAndProfile();
+  // Whether the pages' thread runs their scripts: a page with a document
+  // answers a script of the runtime's own within a moment.
+  bool PagesAnswer();
   // The process's end work (TerminateProcess, a termination signal): no
   // client or page code runs, and what pages stored reaches the disk.
-  void EndWithProcess();
+  // Returns whether Qt WebEngine's own end may follow.
+  bool EndWithProcess();
 
   const CefRefPtr<CefApp> app_;
   const bool single_process_;

@@ -10,7 +10,8 @@
 namespace korvo::cef {
 
 void PlaceOwnedDialog(QDialog* dialog, std::function<void()> on_close) {
-  if (QWidget* owner = dialog->parentWidget()) dialog->setWindowTitle(owner->window()->windowTitle());
+  if (QWidget* owner = dialog->parentWidget())
+    dialog->setWindowTitle(owner->window()->windowTitle());
   const HWND hwnd = korvo::win::RegisterWidget(
       dialog, [on_close = std::move(on_close)](UINT message, WPARAM, LPARAM) -> LRESULT {
         if (message == WM_CLOSE) on_close();

@@ -49,9 +49,9 @@ void PageDialogs::Alert(const QString& text) {
 
 bool PageDialogs::Confirm(const QString& text) {
   REQUIRE_UI_THREAD();
-  auto* box = new QMessageBox(QMessageBox::Question, QString(), text,
-                              QMessageBox::Ok | QMessageBox::Cancel,
-                              view_ ? view_->window() : nullptr);
+  auto* box =
+      new QMessageBox(QMessageBox::Question, QString(), text, QMessageBox::Ok | QMessageBox::Cancel,
+                      view_ ? view_->window() : nullptr);
   box->setTextFormat(Qt::PlainText);
   return Run(box);
 }

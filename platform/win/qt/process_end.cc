@@ -49,8 +49,8 @@ volatile sig_atomic_t g_ending = 0;
 // event loop ends the process from inside (Qt calls exit).
 bool g_display_lost = false;
 
-std::function<void()>& EndWork() {
-  static std::function<void()> work;
+std::function<bool()>& EndWork() {
+  static std::function<bool()> work;
   return work;
 }
 
@@ -66,12 +66,12 @@ std::function<void()>& EndWork() {
 void OnDeadline(int) { EndNow(); }
 
 // Async-signal-safe.
-void ArmDeadline() {
+void ArmDeadline(unsigned seconds = korvo::win::kProcessEndLimitSeconds) {
   struct sigaction action {};
   action.sa_handler = OnDeadline;
   sigemptyset(&action.sa_mask);
   sigaction(SIGALRM, &action, nullptr);
-  alarm(korvo::win::kProcessEndLimitSeconds);
+  alarm(seconds);
 }
 
 void OnTerminationSignal(int signal_number) {
@@ -100,9 +100,9 @@ bool g_finishing = false;
 // Runs on the main thread, outside every nested loop.
 [[noreturn]] void FinishEnd() {
   g_finishing = true;
-  if (EndWork()) EndWork()();
+  const bool runtime_may_end = !EndWork() || EndWork()();
   // The application object is never destroyed, so its end runs here.
-  qt_call_post_routines();
+  if (runtime_may_end) qt_call_post_routines();
   EndNow();
 }
 
@@ -188,7 +188,9 @@ bool ProcessEnding() { return g_ending; }
 
 bool EventLoopUsable() { return !g_display_lost; }
 
-void SetProcessEndWork(std::function<void()> work) { EndWork() = std::move(work); }
+void SetProcessEndWork(std::function<bool()> work) { EndWork() = std::move(work); }
+
+void ExtendProcessEndLimit(unsigned seconds) { ArmDeadline(seconds); }
 
 NestedLoopScope::NestedLoopScope(std::function<void()> answer_now)
     : answer_now_(std::move(answer_now)) {

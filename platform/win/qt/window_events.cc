@@ -78,9 +78,7 @@ bool PostCloseOfBlockedWindow(x11::XWindow window) {
 
 }  // namespace
 
-void DeliverCloseRequestsOfBlockedWindows() {
-  x11::ReceiveCloseRequests(PostCloseOfBlockedWindow);
-}
+void DeliverCloseRequestsOfBlockedWindows() { x11::ReceiveCloseRequests(PostCloseOfBlockedWindow); }
 
 void WatchWindowEvents(QWidget* widget, HWND hwnd) {
   widget->installEventFilter(new WindowEventFilter(widget, hwnd));

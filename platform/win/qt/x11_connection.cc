@@ -236,8 +236,7 @@ class CloseRequestFilter : public QAbstractNativeEventFilter {
     if ((generic->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
     const auto* message = static_cast<const xcb_client_message_event_t*>(event);
     xcb_connection_t* connection = Connection();
-    if (!connection || message->format != 32 ||
-        message->type != Atom(connection, "WM_PROTOCOLS") ||
+    if (!connection || message->format != 32 || message->type != Atom(connection, "WM_PROTOCOLS") ||
         message->data.data32[0] != Atom(connection, "WM_DELETE_WINDOW"))
       return false;
     return receiver_(message->window);

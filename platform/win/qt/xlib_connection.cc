@@ -1,12 +1,14 @@
 #include "qt/xlib_connection.h"
 
 // Qt's headers first: Xlib's macros (Bool, Status) break them.
+// clang-format off
 #include <QGuiApplication>
 #include <cstdio>
 
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
+// clang-format on
 
 namespace korvo::win::x11 {
 namespace {

@@ -14,8 +14,14 @@ inline constexpr unsigned kProcessEndLimitSeconds = 2;
 // Work done once before the process ends by TerminateProcess, by SIGTERM,
 // SIGINT or SIGHUP, or because the display connection broke (saving what
 // pages stored). It runs on the main thread after every window has been
-// hidden; from then on no window message is delivered. Empty: nothing to do.
-void SetProcessEndWork(std::function<void()> work);
+// hidden; from then on no window message is delivered. It returns whether
+// the runtime's own end (Qt's post routines) may follow: not when that would
+// wait forever. Empty: nothing to do.
+void SetProcessEndWork(std::function<bool()> work);
+
+// Gives the end work that many seconds from now instead, for work that must
+// wait for something it knows will come (a storage commit).
+void ExtendProcessEndLimit(unsigned seconds);
 
 // Whether the end work may run the event loop: not once the display
 // connection broke, when any turn of it would end the process at once.

@@ -1,0 +1,78 @@
+// A page whose script never returns, ended by the user's Alt+F4 or by SIGTERM
+// in the built shell under Xvfb with openbox: what it stored a second before
+// it hung is there at the next start.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QElapsedTimer>
+
+#include "support/shell_process.h"
+#include "support/wait_until.h"
+#include "support/x_session.h"
+
+using namespace korvo::test;
+
+namespace {
+
+struct HungEnd {
+  const char* name;
+  const char* keys;  // else SIGTERM
+};
+
+void PrintTo(const HungEnd& end, std::ostream* out) { *out << end.name; }
+
+class HungPageTest : public testing::TestWithParam<HungEnd> {};
+
+}  // namespace
+
+// The window goes at once and the process ends within a few seconds, as the
+// user asked, however long the script would run.
+TEST_P(HungPageTest, LastWriteBeforeTheHangIsKept) {
+  const HungEnd& end = GetParam();
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>hangs</body></html>");
+  ShellPages pages(folder);
+  const QString value = QString("before the hang, %1").arg(end.name);
+  {
+    ShellProcess shell(folder, x.display(), pages.arguments());
+    const QString main_window = shell.LoadedMainWindow(x);
+    ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+    pages.Evaluate("index.html", QString("localStorage.setItem('kept', '%1');"
+                                         " setTimeout(() => { for (;;) {} }, 1000); true")
+                                     .arg(value));
+    RunEventsFor(std::chrono::milliseconds(1500));
+
+    QElapsedTimer ending;
+    ending.start();
+    if (end.keys)
+      x.PressKeyIn(main_window, end.keys);
+    else
+      ::kill(pid_t(shell.pid()), SIGTERM);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}).isEmpty();
+        },
+        std::chrono::seconds(2)))
+        << "the window stayed";
+    ASSERT_TRUE(shell.WaitForExit(15000));
+    EXPECT_LT(ending.elapsed(), 9000);
+    if (end.keys) {
+      EXPECT_TRUE(shell.ExitedNormally());
+      EXPECT_EQ(shell.ExitCode(), 0);
+    } else {
+      EXPECT_FALSE(shell.ExitedNormally());
+      EXPECT_EQ(shell.ExitCode(), SIGTERM);
+    }
+  }
+  ShellProcess again(folder, x.display(), pages.arguments());
+  ASSERT_TRUE(pages.WaitFor("index.html", "document.readyState === 'complete'"))
+      << again.Errors().toStdString();
+  EXPECT_EQ(pages.Evaluate("index.html", "localStorage.getItem('kept')").toString(), value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, HungPageTest,
+                         testing::Values(HungEnd{"AltF4", "alt+F4"}, HungEnd{"SIGTERM", nullptr}),
+                         [](const testing::TestParamInfo<HungEnd>& info) {
+                           return std::string(info.param.name);
+                         });
