@@ -71,9 +71,9 @@ void BrowserApp::OnContextInitialized() {
 
   main_dialog_ = new CKorvoDlg;
   main_dialog_->Create(IDD_KORVO_DIALOG, nullptr);
-  // Always the screen origin, whatever the work area's own origin.
-  main_dialog_->SetWindowPos(&CWnd::wndNoTopMost, 0, 0, work_area.right - work_area.left,
-                             work_area.bottom - work_area.top, 0);
+  // The work area itself: a panel may take the top or left edge of the screen.
+  main_dialog_->SetWindowPos(&CWnd::wndNoTopMost, work_area.left, work_area.top,
+                             work_area.right - work_area.left, work_area.bottom - work_area.top, 0);
   main_dialog_->ShowWindow(SW_SHOW);
 
   RECT client_rect{};

@@ -13,14 +13,26 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 # Xvfb picks a free display and writes its number to the pipe once it listens.
+# The display and the window manager run in sessions of their own, so that
+# Ctrl+C reaches only the shell and this script: the shell ends first, on its
+# display, then the display goes.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp -noreset 2>/dev/null &
+setsid Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp -noreset 2>/dev/null &
 xvfb=$!
 korvo="" wm=""
-trap 'kill $korvo $wm $xvfb 2>/dev/null || true' EXIT
+stop() {
+  if [ -n "$korvo" ] && kill -0 "$korvo" 2>/dev/null; then
+    kill -TERM "$korvo" 2>/dev/null || true
+    wait "$korvo" 2>/dev/null || true
+  fi
+  kill $wm $xvfb 2>/dev/null || true
+}
+trap stop EXIT
+# Ctrl+C reached the shell too: it ends by itself, writing what pages stored.
+trap '[ -z "$korvo" ] || wait "$korvo" 2>/dev/null; exit 130' INT
 read -r -t 20 number <&"$display_fd"
 export DISPLAY=":$number"
-openbox --sm-disable --config-file tests/support/openbox_rc.xml >/dev/null 2>&1 &
+setsid openbox --sm-disable --config-file tests/support/openbox_rc.xml >/dev/null 2>&1 &
 wm=$!
 log="$PWD/build/korvo-output.log"
 build/korvo "$@" > >(tee "$log") &

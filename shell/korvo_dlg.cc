@@ -73,9 +73,9 @@ void CKorvoDlg::OnSize(UINT nType, int cx, int cy) {
 void CKorvoDlg::OnSettingChange(UINT uFlags, LPCWSTR lpszSection) {
   if (uFlags != SPI_SETWORKAREA) return;
   // A panel came or went, or the screen changed size: cover the work area as
-  // it is now, from the screen origin as at start. OnSize fits the browser.
+  // it is now, as at start. OnSize fits the browser.
   RECT work_area{};
   if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0)) return;
-  SetWindowPos(nullptr, 0, 0, work_area.right - work_area.left, work_area.bottom - work_area.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(nullptr, work_area.left, work_area.top, work_area.right - work_area.left,
+               work_area.bottom - work_area.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -1,5 +1,5 @@
-// The main window follows the work area as a desktop panel comes and goes:
-// the built shell under Xvfb with a window manager.
+// The main window covers the work area, at its origin and size, as a desktop
+// panel comes and goes: the built shell under Xvfb with a window manager.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -11,10 +11,84 @@
 
 using namespace korvo::test;
 
-// A panel that reserves the top 40 pixels after the shell has started shrinks
-// the main window to the work area, from the screen origin, with the page
-// filling it; when the panel goes, the window covers the screen again, and
-// it follows the screen when that changes size.
+namespace {
+
+// A dock of the test's own along an edge of the screen, there until the
+// object goes.
+class Panel {
+ public:
+  Panel(const XSession& x, const QString& edge, int size) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", x.display());
+    process_.setProcessEnvironment(environment);
+    process_.start(KORVO_X_TEST_CLIENT, {"panel", edge, QString::number(size)});
+    ready_ = process_.waitForReadyRead(10000);
+  }
+  ~Panel() { Remove(); }
+
+  bool ready() const { return ready_; }
+  void Remove() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+
+ private:
+  QProcess process_;
+  bool ready_ = false;
+};
+
+// The work area's rectangle as the window manager publishes it.
+QString WorkAreaText(const QRect& area) {
+  return QString("%1, %2, %3, %4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+}
+
+}  // namespace
+
+// With a panel on any edge when the shell starts, the main window and the
+// page cover exactly the rest of the screen.
+TEST(WorkAreaTest, MainWindowStartsOverTheWorkAreaWhateverEdgeHasAPanel) {
+  const struct {
+    const char* edge;
+    QRect work_area;  // on the 1280x800 screen with a 40-pixel dock there
+  } cases[] = {
+      {"top", QRect(0, 40, 1280, 760)},
+      {"bottom", QRect(0, 0, 1280, 760)},
+      {"left", QRect(40, 0, 1240, 800)},
+      {"right", QRect(0, 0, 1240, 800)},
+  };
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  const QRect screen(0, 0, 1280, 800);
+  for (const auto& edge : cases) {
+    SCOPED_TRACE(edge.edge);
+    const auto work_area_is = [&](const QRect& area) {
+      return WaitUntil([&] {
+        return x.Run("xprop", {"-root", "_NET_WORKAREA"})
+            .startsWith("_NET_WORKAREA(CARDINAL) = " + WorkAreaText(area));
+      });
+    };
+    ASSERT_TRUE(work_area_is(screen));
+    Panel panel(x, edge.edge, 40);
+    ASSERT_TRUE(panel.ready());
+    ASSERT_TRUE(work_area_is(edge.work_area));
+    ShellFolder folder(KORVO_EXECUTABLE, "<html><body>work area</body></html>");
+    ShellPages pages(folder);
+    ShellProcess shell(folder, x.display(), pages.arguments());
+    const QString main_window = shell.LoadedMainWindow(x);
+    ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return ClientRect(x, main_window) == edge.work_area; }))
+        << ClientRect(x, main_window).x() << "," << ClientRect(x, main_window).y() << " "
+        << ClientRect(x, main_window).width() << "x" << ClientRect(x, main_window).height();
+    EXPECT_TRUE(pages.WaitFor("index.html", QString("innerWidth === %1 && innerHeight === %2")
+                                                .arg(edge.work_area.width())
+                                                .arg(edge.work_area.height())));
+  }
+}
+
+// A panel that reserves the top 40 pixels after the shell has started moves
+// the main window below it, with the page filling the rest; when the panel
+// goes, the window covers the screen again, and it follows the screen when
+// that changes size.
 TEST(WorkAreaTest, MainWindowFollowsPanelsAndTheScreenSize) {
   XSession x;
   ASSERT_TRUE(x.IsRunning());
@@ -25,21 +99,16 @@ TEST(WorkAreaTest, MainWindowFollowsPanelsAndTheScreenSize) {
   const QString main_window = x.WaitForWindow("^Merovan$");
   ASSERT_TRUE(WaitUntil([&] { return ClientRect(x, main_window) == QRect(0, 0, 1280, 800); }));
 
-  QProcess panel;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("DISPLAY", x.display());
-  panel.setProcessEnvironment(environment);
-  panel.start(KORVO_X_TEST_CLIENT, {"panel", "40"});
-  ASSERT_TRUE(panel.waitForReadyRead(10000));
+  Panel panel(x, "top", 40);
+  ASSERT_TRUE(panel.ready());
   ASSERT_TRUE(WaitUntil([&] {
     return x.Run("xprop", {"-root", "_NET_WORKAREA"}).contains("0, 40, 1280, 760");
   }));
-  EXPECT_TRUE(WaitUntil([&] { return ClientRect(x, main_window) == QRect(0, 0, 1280, 760); }))
+  EXPECT_TRUE(WaitUntil([&] { return ClientRect(x, main_window) == QRect(0, 40, 1280, 760); }))
       << ClientRect(x, main_window).height();
   EXPECT_TRUE(pages.WaitFor("index.html", "innerWidth === 1280 && innerHeight === 760"));
 
-  panel.kill();
-  panel.waitForFinished(5000);
+  panel.Remove();
   EXPECT_TRUE(WaitUntil([&] { return ClientRect(x, main_window) == QRect(0, 0, 1280, 800); }));
   EXPECT_TRUE(pages.WaitFor("index.html", "innerWidth === 1280 && innerHeight === 800"));
 

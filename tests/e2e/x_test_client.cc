@@ -1,7 +1,8 @@
 // An X client for the desktop tests, on $DISPLAY:
-//   panel HEIGHT            a dock along the top edge that reserves HEIGHT
-//                           pixels (_NET_WM_STRUT_PARTIAL); prints its id and
-//                           stays until killed
+//   panel EDGE SIZE         a dock along the edge (top, bottom, left or
+//                           right) that reserves SIZE pixels
+//                           (_NET_WM_STRUT_PARTIAL); prints its id and stays
+//                           until killed
 //   message WINDOW FORMAT TYPE V0 V1 V2 V3 V4
 //                           sends WINDOW a client message of the atom TYPE,
 //                           in FORMAT (8, 16 or 32), as any client on the
@@ -29,22 +30,56 @@ void RoundTrip(xcb_connection_t* connection) {
   std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
-int ShowPanel(xcb_connection_t* connection, std::uint32_t height) {
+// The dock's place and its strut: left, right, top, bottom, then the start
+// and end of each edge's span.
+struct Dock {
+  std::int16_t x, y;
+  std::uint16_t width, height;
+  std::uint32_t strut[12];
+};
+
+bool DockAlong(const std::string& edge, std::uint32_t size, const xcb_screen_t* screen,
+               Dock* dock) {
+  const std::uint16_t width = screen->width_in_pixels, height = screen->height_in_pixels;
+  const std::uint32_t last_x = width - 1u, last_y = height - 1u;
+  if (edge == "top") {
+    *dock = {0, 0, width, std::uint16_t(size), {0, 0, size, 0, 0, 0, 0, 0, 0, last_x, 0, 0}};
+  } else if (edge == "bottom") {
+    *dock = {0,
+             std::int16_t(height - size),
+             width,
+             std::uint16_t(size),
+             {0, 0, 0, size, 0, 0, 0, 0, 0, 0, 0, last_x}};
+  } else if (edge == "left") {
+    *dock = {0, 0, std::uint16_t(size), height, {size, 0, 0, 0, 0, last_y, 0, 0, 0, 0, 0, 0}};
+  } else if (edge == "right") {
+    *dock = {std::int16_t(width - size),
+             0,
+             std::uint16_t(size),
+             height,
+             {0, size, 0, 0, 0, 0, 0, last_y, 0, 0, 0, 0}};
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int ShowPanel(xcb_connection_t* connection, const std::string& edge, std::uint32_t size) {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  Dock place{};
+  if (!DockAlong(edge, size, screen, &place)) return 2;
   const xcb_window_t window = xcb_generate_id(connection);
-  xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
-                    screen->width_in_pixels, std::uint16_t(height), 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, place.x, place.y,
+                    place.width, place.height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    screen->root_visual, 0, nullptr);
   const xcb_atom_t dock = Atom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
                       Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
-  // left, right, top, bottom, then the start and end of each edge's span.
-  const std::uint32_t strut[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, screen->width_in_pixels - 1u,
-                                   0, 0};
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
-                      Atom(connection, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, strut);
+                      Atom(connection, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12,
+                      place.strut);
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom(connection, "_NET_WM_STRUT"),
-                      XCB_ATOM_CARDINAL, 32, 4, strut);
+                      XCB_ATOM_CARDINAL, 32, 4, place.strut);
   xcb_map_window(connection, window);
   RoundTrip(connection);
   std::printf("panel %u\n", window);
@@ -74,8 +109,8 @@ int main(int argc, char** argv) {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) return 3;
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "panel" && argc == 3)
-    return ShowPanel(connection, std::uint32_t(std::atoi(argv[2])));
+  if (command == "panel" && argc == 4)
+    return ShowPanel(connection, argv[2], std::uint32_t(std::atoi(argv[3])));
   if (command == "message" && argc == 10) return SendMessage(connection, argv + 2);
   return 2;
 }
