@@ -6,7 +6,10 @@ namespace {
 
 // How long calls must pause before a popup is built. The calls of a script
 // that loops over PopWindow arrive well under a millisecond apart (each one a
-// message from the page); a user does not notice the wait on a single call.
+// message from the page): one that none follows for a few milliseconds is a
+// single call and is built then; calls that keep coming are built once they
+// have paused for longer, as a busy page's messages can bunch up.
+constexpr int64_t kFirstSettleMs = 5;
 constexpr int64_t kSettleMs = 30;
 // A page that never pauses still gets its latest popup this soon.
 constexpr std::chrono::milliseconds kLongestWait(500);
@@ -20,13 +23,13 @@ void PopupRequests::Add(PopupRequest request) {
     newer_since_posted_ = true;
     return;
   }
-  Post();
+  Post(kFirstSettleMs);
 }
 
 void PopupRequests::Execute() {
   posted_ = false;
   if (newer_since_posted_ && std::chrono::steady_clock::now() - waiting_since_ < kLongestWait) {
-    Post();
+    Post(kSettleMs);
     return;
   }
   if (!waiting_) return;
@@ -35,7 +38,7 @@ void PopupRequests::Execute() {
   build_(request);
 }
 
-void PopupRequests::Post() {
+void PopupRequests::Post(int64_t delay_ms) {
   newer_since_posted_ = false;
-  posted_ = CefPostDelayedTask(TID_RENDERER, this, kSettleMs);
+  posted_ = CefPostDelayedTask(TID_RENDERER, this, delay_ms);
 }

@@ -1,9 +1,9 @@
 // PopWindow calls that come faster than popups can be built. Each call
-// replaces the one still waiting, and a popup is built only for the last one,
-// once the calls have paused for a moment (or have gone on for longer than a
-// user waits): a page that calls PopWindow in a loop gets one popup, its last,
-// instead of a browser for every call, and a single call is built after that
-// short pause.
+// replaces the one still waiting, and a popup is built only for the last one:
+// a single call after a few milliseconds, calls that keep coming once they
+// have paused for a moment (or have gone on for longer than a user waits). A
+// page that calls PopWindow in a loop gets one popup, its last, instead of a
+// browser for every call.
 #pragma once
 
 #include <chrono>
@@ -33,8 +33,8 @@ class PopupRequests : public CefTask {
   void Execute() override;
 
  private:
-  // Runs Execute once the pause has passed.
-  void Post();
+  // Runs Execute after the delay.
+  void Post(int64_t delay_ms);
 
   const Builder build_;
   std::optional<PopupRequest> waiting_;
