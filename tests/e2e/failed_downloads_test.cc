@@ -99,16 +99,13 @@ window.OnDownloadComplete = () => calls.push(['complete']);
   ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
   ASSERT_TRUE(pages.WaitFor("index.html", "document.activeElement.id === 'file'"));
 
-  const auto dialogs = [&] {
-    QStringList windows =
-        x.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell.pid())})
-            .split('\n', Qt::SkipEmptyParts);
-    windows.removeAll(main_window);
-    return windows;
+  const auto dialog = [&](std::chrono::milliseconds timeout) {
+    return shell.WaitForOtherWindow(x, main_window, timeout);
   };
   x.PressKeyIn(main_window, "Return");
-  ASSERT_TRUE(WaitUntil([&] { return !dialogs().isEmpty(); })) << "no save dialog";
-  x.PressKeyIn(dialogs().first(), "Return");
+  const QString save_dialog = dialog(std::chrono::seconds(20));
+  ASSERT_FALSE(save_dialog.isEmpty()) << "no save dialog";
+  x.PressKeyIn(save_dialog, "Return");
   ASSERT_TRUE(pages.WaitFor("index.html", "calls.some(c => c[0] === 'updated' && c[2] > 0)"))
       << pages.Evaluate("index.html", "JSON.stringify(calls)").toString().toStdString();
   failure.strike(downloads);
@@ -118,7 +115,8 @@ window.OnDownloadComplete = () => calls.push(['complete']);
   QString calls;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        EXPECT_TRUE(dialogs().isEmpty()) << "a dialog the user did not ask for";
+        EXPECT_TRUE(dialog(std::chrono::milliseconds(1)).isEmpty())
+            << "a dialog the user did not ask for";
         const QString now = pages.Evaluate("index.html", "JSON.stringify(calls)").toString();
         const bool settled = now == calls;
         calls = now;
@@ -126,7 +124,6 @@ window.OnDownloadComplete = () => calls.push(['complete']);
         return settled;
       },
       std::chrono::seconds(40)));
-  EXPECT_TRUE(dialogs().isEmpty());
   EXPECT_TRUE(shell.IsRunning());
 
   const auto holds = [&](const QString& condition) {

@@ -41,23 +41,21 @@ HttpReply SlowDownload() {
   return reply;
 }
 
-// The shell's visible window other than its main window, once there is one;
-// empty when none came in time.
-QString WaitForDialog(const XSession& x, const ShellProcess& shell, const QString& main_window,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-  QString dialog;
-  WaitUntil(
-      [&] {
-        const QStringList windows =
-            x.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell.pid())})
-                .split('\n', Qt::SkipEmptyParts);
-        for (const QString& window : windows)
-          if (window != main_window) dialog = window;
-        return !dialog.isEmpty();
-      },
-      timeout);
-  return dialog;
-}
+// The built shell on a display of its own, its start page loaded.
+struct StartedShell {
+  explicit StartedShell(const QString& start_page)
+      : folder(KORVO_EXECUTABLE, start_page),
+        pages(folder),
+        shell(folder, x.display(), pages.arguments()),
+        main_window(shell.LoadedMainWindow(x)) {}
+  bool ready() const { return x.IsRunning() && !main_window.isEmpty(); }
+
+  XSession x;
+  ShellFolder folder;
+  ShellPages pages;
+  ShellProcess shell;
+  const QString main_window;
+};
 
 // Standard error without the lines DevTools writes when it starts: what the
 // shell itself said.
@@ -125,7 +123,7 @@ TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
     pages.Evaluate("index.html", "localStorage.setItem('kept', '" + value + "'); true");
     RunEventsFor(std::chrono::seconds(1));
     pages.Evaluate("index.html", QString(dialog_kind.opening_script) + "; true");
-    ASSERT_FALSE(WaitForDialog(*x, shell, main_window).isEmpty()) << "no dialog";
+    ASSERT_FALSE(shell.WaitForOtherWindow(*x, main_window).isEmpty()) << "no dialog";
 
     QElapsedTimer ending;
     ending.start();
@@ -192,27 +190,23 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogEndTest,
 // dialog in front, and by the third the page's dialogs are refused and the
 // key reaches the main window, which ends the shell with 0.
 TEST(PageDialogsTest, AlertAfterAlertEndsWithThreeAltF4) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>trap</body></html>");
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  const QString main_window = shell.LoadedMainWindow(x);
-  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
-  pages.Evaluate("index.html", "setTimeout(() => { for (;;) alert('again'); }); true");
+  StartedShell started("<html><body>trap</body></html>");
+  ASSERT_TRUE(started.ready()) << started.shell.Errors().toStdString();
+  started.pages.Evaluate("index.html", "setTimeout(() => { for (;;) alert('again'); }); true");
 
   int presses = 0;
-  while (shell.IsRunning() && presses < 3) {
-    const QString dialog = WaitForDialog(x, shell, main_window, std::chrono::seconds(3));
-    x.PressKeyIn(dialog.isEmpty() ? main_window : dialog, "alt+F4");
+  while (started.shell.IsRunning() && presses < 3) {
+    const QString dialog =
+        started.shell.WaitForOtherWindow(started.x, started.main_window, std::chrono::seconds(3));
+    started.x.PressKeyIn(dialog.isEmpty() ? started.main_window : dialog, "alt+F4");
     ++presses;
-    shell.WaitForExit(1500);
+    started.shell.WaitForExit(1500);
   }
   // The refused dialogs leave the page's script running for ever: the end
   // waits a few seconds for what it stored.
-  ASSERT_TRUE(shell.WaitForExit(10000)) << "still running after " << presses << " Alt+F4";
-  EXPECT_TRUE(shell.ExitedNormally());
-  EXPECT_EQ(shell.ExitCode(), 0);
+  ASSERT_TRUE(started.shell.WaitForExit(10000)) << "still running after " << presses << " Alt+F4";
+  EXPECT_TRUE(started.shell.ExitedNormally());
+  EXPECT_EQ(started.shell.ExitCode(), 0);
   EXPECT_LE(presses, 3);
 }
 
@@ -220,26 +214,23 @@ TEST(PageDialogsTest, AlertAfterAlertEndsWithThreeAltF4) {
 // page's address (which shows where the program is installed), and sits
 // over the middle of that window, frame included.
 TEST(PageDialogsTest, AlertIsTitledAndCentredLikeItsWindow) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>centred</body></html>");
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  const QString main_window = shell.LoadedMainWindow(x);
-  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
-  pages.Evaluate("index.html", "setTimeout(() => alert('hello')); true");
-  const QString dialog = WaitForDialog(x, shell, main_window);
+  StartedShell started("<html><body>centred</body></html>");
+  ASSERT_TRUE(started.ready()) << started.shell.Errors().toStdString();
+  const XSession& x = started.x;
+  started.pages.Evaluate("index.html", "setTimeout(() => alert('hello')); true");
+  const QString dialog = started.shell.WaitForOtherWindow(x, started.main_window);
   ASSERT_FALSE(dialog.isEmpty());
 
   EXPECT_EQ(x.Run("xdotool", {"getwindowname", dialog}), "Merovan");
+  const QRect main_rect = OuterRect(x, started.main_window);
   QRect outer;
-  // The window manager frames the dialog just after mapping it.
+  // The window manager frames the dialog just after mapping it, and the
+  // dialog is centred again by its frame.
   WaitUntil([&] {
     outer = OuterRect(x, dialog);
     return outer != ClientRect(x, dialog) &&
-           std::abs(outer.center().y() - OuterRect(x, main_window).center().y()) <= 1;
+           std::abs(outer.center().y() - main_rect.center().y()) <= 1;
   });
-  const QRect main_rect = OuterRect(x, main_window);
   EXPECT_LE(std::abs(outer.center().x() - main_rect.center().x()), 1)
       << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
   EXPECT_LE(std::abs(outer.center().y() - main_rect.center().y()), 1)
@@ -247,42 +238,42 @@ TEST(PageDialogsTest, AlertIsTitledAndCentredLikeItsWindow) {
 
   // Enter answers it, and the page goes on.
   x.PressKeyIn(dialog, "Return");
-  EXPECT_TRUE(pages.WaitFor("index.html", "true"));
-  EXPECT_TRUE(shell.IsRunning());
+  EXPECT_TRUE(WaitUntil([&] {
+    return started.shell.WaitForOtherWindow(x, started.main_window, std::chrono::milliseconds(1))
+        .isEmpty();
+  }));
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "true"));
+  EXPECT_TRUE(started.shell.IsRunning());
 }
 
 // While the save dialog is open the pages go on: their timers run, their
 // requests reach the network, and DevTools answers.
 TEST(PageDialogsTest, PagesRunWhileTheSaveDialogIsOpen) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
   LoopbackHttpServer server;
   server.Serve("/report.bin", SlowDownload());
   server.Serve("/ping", HttpReply(200, "text/plain", "pong"));
-  ShellFolder folder(KORVO_EXECUTABLE, DialogsPage(server));
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  const QString main_window = shell.LoadedMainWindow(x);
-  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
-  pages.Evaluate("index.html", "document.getElementById('download').click(); true");
-  const QString dialog = WaitForDialog(x, shell, main_window);
+  StartedShell started(DialogsPage(server));
+  ASSERT_TRUE(started.ready()) << started.shell.Errors().toStdString();
+  started.pages.Evaluate("index.html", "document.getElementById('download').click(); true");
+  const QString dialog = started.shell.WaitForOtherWindow(started.x, started.main_window);
   ASSERT_FALSE(dialog.isEmpty());
 
-  pages.Evaluate("index.html", QString(R"(window.ticks = 0;
+  started.pages.Evaluate("index.html", QString(R"(window.ticks = 0;
 setInterval(() => { ++ticks; const ping = new XMLHttpRequest();
   ping.open('GET', '%1'); ping.send(); }, 200); true)")
-                                   .arg(server.Url("/ping").toString()));
+                                           .arg(server.Url("/ping").toString()));
   RunEventsFor(std::chrono::seconds(4));
   EXPECT_GE(server.RequestCount("/ping"), 15);
-  EXPECT_GE(pages.Evaluate("index.html", "ticks").toInt(), 15);
-  EXPECT_FALSE(WaitForDialog(x, shell, main_window).isEmpty()) << "the dialog went";
+  EXPECT_GE(started.pages.Evaluate("index.html", "ticks").toInt(), 15);
+  EXPECT_EQ(started.shell.WaitForOtherWindow(started.x, started.main_window), dialog)
+      << "the dialog went";
 
   // Escape cancels the download: nothing is left in the folder.
-  x.PressKeyIn(dialog, "Escape");
+  started.x.PressKeyIn(dialog, "Escape");
   EXPECT_TRUE(WaitUntil([&] {
-    return QDir(folder.home() + "/Downloads")
+    return QDir(started.folder.home() + "/Downloads")
         .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)
         .isEmpty();
   }));
-  EXPECT_TRUE(shell.IsRunning());
+  EXPECT_TRUE(started.shell.IsRunning());
 }

@@ -47,15 +47,8 @@ window.OnDownloadComplete = () => calls.push(['complete']);
   const QString window = x.WaitForWindow("^Merovan$");
 
   x.PressKeyIn(window, "Return");
-  QString dialog;
-  ASSERT_TRUE(WaitUntil([&] {
-    const QStringList windows =
-        x.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell.pid())})
-            .split('\n', Qt::SkipEmptyParts);
-    for (const QString& candidate : windows)
-      if (candidate != window) dialog = candidate;
-    return !dialog.isEmpty();
-  })) << "no save dialog";
+  const QString dialog = shell.WaitForOtherWindow(x, window);
+  ASSERT_FALSE(dialog.isEmpty()) << "no save dialog";
   x.PressKeyIn(dialog, "Return");
 
   const QString saved = folder.home() + "/Downloads/data.bin";

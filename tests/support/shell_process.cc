@@ -83,6 +83,22 @@ QString ShellProcess::LoadedMainWindow(const XSession& x) {
   return x.WaitForWindow("^Merovan$");
 }
 
+QString ShellProcess::WaitForOtherWindow(const XSession& x, const QString& main_window,
+                                         std::chrono::milliseconds timeout) const {
+  QString other;
+  WaitUntil(
+      [&] {
+        const QStringList windows =
+            x.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid())})
+                .split('\n', Qt::SkipEmptyParts);
+        for (const QString& window : windows)
+          if (window != main_window) other = window;
+        return !other.isEmpty();
+      },
+      timeout);
+  return other;
+}
+
 ShellPages::ShellPages(const ShellFolder& folder)
     : webapp_url_(QUrl::fromLocalFile(folder.path() + "/webapp/").toString()),
       port_(LoopbackHttpServer::FreePort()) {}

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <chrono>
 
 #include "support/x_session.h"
 
@@ -62,6 +63,10 @@ class ShellProcess {
   // after the time limit. A window mapped before may still be replaced as
   // the page's view joins it, so this is the one to act on.
   QString LoadedMainWindow(const XSession& x);
+  // A visible window of the shell other than the main window (a dialog), once
+  // there is one; empty when none came in time.
+  QString WaitForOtherWindow(const XSession& x, const QString& main_window,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
 
  private:
   QProcess process_;

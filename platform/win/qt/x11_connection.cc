@@ -204,17 +204,26 @@ namespace {
 
 constexpr char kPostedMessageType[] = "_KORVO_POSTED_MESSAGE";
 
+// The event of a native event filter as a client message of that type, or
+// null.
+const xcb_client_message_event_t* ClientMessage(const QByteArray& type, void* event,
+                                                const std::string& message_type) {
+  if (type != "xcb_generic_event_t") return nullptr;
+  const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+  if ((generic->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return nullptr;
+  const auto* message = static_cast<const xcb_client_message_event_t*>(event);
+  xcb_connection_t* connection = Connection();
+  if (!connection || message->type != Atom(connection, message_type)) return nullptr;
+  return message;
+}
+
 class PostedMessageFilter : public QAbstractNativeEventFilter {
  public:
   explicit PostedMessageFilter(PostedMessageReceiver receiver) : receiver_(receiver) {}
 
   bool nativeEventFilter(const QByteArray& type, void* event, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
-    if ((generic->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
-    const auto* message = static_cast<const xcb_client_message_event_t*>(event);
-    xcb_connection_t* connection = Connection();
-    if (!connection || message->type != Atom(connection, kPostedMessageType)) return false;
+    const xcb_client_message_event_t* message = ClientMessage(type, event, kPostedMessageType);
+    if (!message) return false;
     if (message->format == 32) {
       const std::uint32_t* values = message->data.data32;
       receiver_(message->window, values[0], values[1], LPARAM(std::int32_t(values[2])));
@@ -231,13 +240,9 @@ class CloseRequestFilter : public QAbstractNativeEventFilter {
   explicit CloseRequestFilter(CloseRequestReceiver receiver) : receiver_(receiver) {}
 
   bool nativeEventFilter(const QByteArray& type, void* event, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
-    if ((generic->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
-    const auto* message = static_cast<const xcb_client_message_event_t*>(event);
-    xcb_connection_t* connection = Connection();
-    if (!connection || message->format != 32 || message->type != Atom(connection, "WM_PROTOCOLS") ||
-        message->data.data32[0] != Atom(connection, "WM_DELETE_WINDOW"))
+    const xcb_client_message_event_t* message = ClientMessage(type, event, "WM_PROTOCOLS");
+    if (!message || message->format != 32 ||
+        message->data.data32[0] != Atom(Connection(), "WM_DELETE_WINDOW"))
       return false;
     return receiver_(message->window);
   }
