@@ -11,6 +11,7 @@ packages=(
   dpkg-dev file desktop-file-utils xdg-utils
   xvfb xauth openbox x11-utils x11-xserver-utils xdotool wmctrl imagemagick
   metacity mutter cage xwayland dbus
+  ibus ibus-libpinyin
   fonts-wqy-microhei
   curl python3
 )

@@ -151,7 +151,9 @@ TEST_F(DebianPackageTest, DeclaresWhatTheProgramNeedsAndHoldsNothingElse) {
     EXPECT_TRUE(depends.contains(needed)) << depends.toStdString();
   EXPECT_FALSE(depends.contains(QRegularExpression(R"(-dev\b|gtest|g\+\+|cmake)")))
       << depends.toStdString();
-  EXPECT_EQ(PackageField(package_, "Recommends"), "fonts-wqy-microhei");
+  // A CJK font, and the Qt 6 frontend of fcitx5, without which fcitx5 types
+  // Latin letters into the program.
+  EXPECT_EQ(PackageField(package_, "Recommends"), "fonts-wqy-microhei, fcitx5-frontend-qt6");
   // Every dependency exists and can be met on this system.
   const ToolRun apt = RunTool("apt-get", {"--simulate", "install", package_});
   EXPECT_EQ(apt.exit_code, 0) << apt.output.toStdString();

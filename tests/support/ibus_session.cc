@@ -1,0 +1,85 @@
+#include "support/ibus_session.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "support/wait_until.h"
+
+namespace korvo::test {
+
+IbusSession::IbusSession(const QString& display, const QString& home) {
+  environment_ = QProcessEnvironment::systemEnvironment();
+  environment_.insert("DISPLAY", display);
+  environment_.insert("HOME", home);
+  // The daemon writes its address under the configuration folder, where
+  // clients on the display look for it; the engines keep what they learn in
+  // the cache folder.
+  environment_.insert("XDG_CONFIG_HOME", home + "/.config");
+  environment_.insert("XDG_CACHE_HOME", home + "/.cache");
+  environment_.remove("IBUS_ADDRESS");
+  session_.setProcessEnvironment(environment_);
+  session_.setProcessChannelMode(QProcess::SeparateChannels);
+  // Its own process group, so that the bus and the services it starts end
+  // together.
+  session_.setChildProcessModifier([] { setsid(); });
+  // The first line names the bus and the daemon's process (exec keeps it).
+  session_.start("dbus-run-session", {"--", "sh", "-c",
+                                      "echo \"$DBUS_SESSION_BUS_ADDRESS $$\"; exec ibus-daemon"
+                                      " --panel=disable --emoji-extension=disable"});
+  if (!session_.waitForStarted(5000)) return;
+  QByteArray line;
+  WaitUntil([&] {
+    session_.waitForReadyRead(100);
+    line += session_.readAllStandardOutput();
+    return line.contains('\n') || session_.state() == QProcess::NotRunning;
+  });
+  const QList<QByteArray> words = line.trimmed().split(' ');
+  if (words.size() != 2) return;
+  environment_.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(words[0]));
+  daemon_pid_ = words[1].toLongLong();
+}
+
+IbusSession::~IbusSession() {
+  if (session_.state() == QProcess::NotRunning) return;
+  // The daemon ends its engines; the bus session then ends with it, and the
+  // services the bus started lose their bus and end too.
+  if (daemon_pid_ > 0) kill(pid_t(daemon_pid_), SIGTERM);
+  if (session_.waitForFinished(5000)) return;
+  if (daemon_pid_ > 0) kill(-pid_t(daemon_pid_), SIGKILL);
+  kill(-pid_t(session_.processId()), SIGKILL);
+  session_.waitForFinished(5000);
+}
+
+bool IbusSession::SelectEngine(const QString& engine) const {
+  // `ibus engine NAME` fails even when it switches, for an engine without a
+  // keyboard layout of its own (libpinyin's is "default"): it then has no
+  // setxkbmap to run. What the daemon answers afterwards is what counts.
+  return IsRunning() && WaitUntil([&] {
+           RunIbus({"engine", engine});
+           return RunIbus({"engine"}) == engine;
+         });
+}
+
+QList<QPair<QString, QString>> IbusSession::ClientEnvironment() const {
+  QList<QPair<QString, QString>> client = {{"QT_IM_MODULE", "ibus"}, {"IBUS_ADDRESS", QString()}};
+  for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "HOME", "XDG_CONFIG_HOME"})
+    client.append({name, environment_.value(name)});
+  return client;
+}
+
+QString IbusSession::Errors() { return QString::fromUtf8(session_.readAllStandardError()); }
+
+QString IbusSession::RunIbus(const QStringList& arguments) const {
+  QProcess tool;
+  tool.setProcessEnvironment(environment_);
+  tool.start("ibus", arguments);
+  if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit ||
+      tool.exitCode() != 0) {
+    tool.kill();
+    tool.waitForFinished(1000);
+    return QString();
+  }
+  return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace korvo::test
