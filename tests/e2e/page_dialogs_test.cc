@@ -186,6 +186,55 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogEndTest,
                                   std::get<1>(info.param).name;
                          });
 
+// What the user answers in a page's dialog, with real keys, is what the page
+// gets.
+TEST(PageDialogsTest, TheUsersAnswersReachThePage) {
+  const struct {
+    const char* note;
+    const char* asking;  // a script whose answer goes to window.answer
+    const char* typed;   // typed over the dialog's field first, if any
+    const char* key;
+    const char* answer;  // window.answer afterwards, as JSON
+  } cases[] = {
+      {"alert, Enter", "(alert('a'), 'seen')", nullptr, "Return", R"("seen")"},
+      {"confirm, Enter", "confirm('c')", nullptr, "Return", "true"},
+      {"confirm, Escape", "confirm('c')", nullptr, "Escape", "false"},
+      {"prompt, typed and Enter", "prompt('p', 'x')", "typed answer", "Return",
+       R"("typed answer")"},
+      {"prompt, Escape", "prompt('p', 'x')", nullptr, "Escape", "null"},
+      {"file chooser, a typed file and Enter", "undefined", "PICKED", "Return", R"("picked.txt")"},
+  };
+  StartedShell started(R"(<html><body><input id=chooser type=file><script>
+document.getElementById('chooser').onchange = (event) => {
+  window.answer = JSON.stringify(event.target.files[0].name);
+};
+</script></body></html>)");
+  ASSERT_TRUE(started.ready()) << started.shell.Errors().toStdString();
+  const QString picked = started.folder.home() + "/picked.txt";
+  started.folder.WriteFile("home/picked.txt", "chosen");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    started.pages.Evaluate("index.html", "window.answer = undefined; true");
+    const QString asking =
+        QString(c.asking) == "undefined"
+            ? "document.getElementById('chooser').click()"
+            : QString("setTimeout(() => { window.answer = JSON.stringify(%1); })").arg(c.asking);
+    started.pages.Evaluate("index.html", asking + "; true");
+    const QString dialog = started.shell.WaitForOtherWindow(started.x, started.main_window);
+    ASSERT_FALSE(dialog.isEmpty());
+    if (c.typed) {
+      started.x.PressKeyIn(dialog, "ctrl+a");
+      started.x.Run("xdotool",
+                    {"type", "--delay", "20", QString(c.typed) == "PICKED" ? picked : c.typed});
+    }
+    started.x.PressKeyIn(dialog, c.key);
+    EXPECT_TRUE(
+        started.pages.WaitFor("index.html", QString("window.answer === '%1'").arg(c.answer)))
+        << started.pages.Evaluate("index.html", "String(window.answer)").toString().toStdString();
+    EXPECT_TRUE(started.shell.IsRunning());
+  }
+}
+
 // A page that opens alert after alert: each Alt+F4 the user presses closes the
 // dialog in front, and by the third the page's dialogs are refused and the
 // key reaches the main window, which ends the shell with 0.

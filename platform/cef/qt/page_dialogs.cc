@@ -4,8 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QWidget>
-#include <memory>
 
 #include "qt/owned_dialog.h"
 #include "qt/thread_check.h"
@@ -35,33 +35,55 @@ QStringList NameFilterPatterns(const QStringList& accepted_mime_types) {
   return patterns;
 }
 
+// A dialog of the page's, deleted when the call is over unless its window took
+// it along (the popup can close under its page's dialog).
+template <typename Dialog>
+class PageDialog {
+ public:
+  explicit PageDialog(Dialog* dialog) : dialog_(dialog) {}
+  ~PageDialog() { delete dialog_.data(); }
+  PageDialog(const PageDialog&) = delete;
+  PageDialog& operator=(const PageDialog&) = delete;
+
+  Dialog* get() const { return dialog_.data(); }
+  Dialog* operator->() const { return dialog_.data(); }
+
+ private:
+  const QPointer<Dialog> dialog_;
+};
+
 }  // namespace
 
 PageDialogs::PageDialogs(QWidget* view) : view_(view) {}
 
 void PageDialogs::Alert(const QString& text) {
   REQUIRE_UI_THREAD();
-  auto* box = new QMessageBox(QMessageBox::Information, QString(), text, QMessageBox::Ok,
-                              view_ ? view_->window() : nullptr);
+  const PageDialog<QMessageBox> box(new QMessageBox(QMessageBox::Information, QString(), text,
+                                                    QMessageBox::Ok,
+                                                    view_ ? view_->window() : nullptr));
   box->setTextFormat(Qt::PlainText);
-  Run(box);
+  Run(box.get());
 }
 
 bool PageDialogs::Confirm(const QString& text) {
   REQUIRE_UI_THREAD();
-  auto* box =
-      new QMessageBox(QMessageBox::Question, QString(), text, QMessageBox::Ok | QMessageBox::Cancel,
-                      view_ ? view_->window() : nullptr);
+  const PageDialog<QMessageBox> box(new QMessageBox(QMessageBox::Question, QString(), text,
+                                                    QMessageBox::Ok | QMessageBox::Cancel,
+                                                    view_ ? view_->window() : nullptr));
   box->setTextFormat(Qt::PlainText);
-  return Run(box);
+  // Enter says yes, as in browsers.
+  box->setDefaultButton(QMessageBox::Ok);
+  Run(box.get());
+  // A message box ends with the button pressed, not with QDialog's codes.
+  return box.get() && box->clickedButton() == box->button(QMessageBox::Ok);
 }
 
 bool PageDialogs::Prompt(const QString& text, const QString& default_value, QString* result) {
   REQUIRE_UI_THREAD();
-  auto* input = new QInputDialog(view_ ? view_->window() : nullptr);
+  const PageDialog<QInputDialog> input(new QInputDialog(view_ ? view_->window() : nullptr));
   input->setLabelText(text);
   input->setTextValue(default_value);
-  if (!Run(input)) return false;
+  if (!Run(input.get()) || !input.get()) return false;
   *result = input->textValue();
   return true;
 }
@@ -70,7 +92,7 @@ QStringList PageDialogs::ChooseFiles(QWebEnginePage::FileSelectionMode mode,
                                      const QStringList& old_files,
                                      const QStringList& accepted_mime_types) {
   REQUIRE_UI_THREAD();
-  auto* chooser = new QFileDialog(view_ ? view_->window() : nullptr);
+  const PageDialog<QFileDialog> chooser(new QFileDialog(view_ ? view_->window() : nullptr));
   // Qt's own dialog, whose loop this process runs and can end.
   chooser->setOption(QFileDialog::DontUseNativeDialog);
   switch (mode) {
@@ -92,19 +114,20 @@ QStringList PageDialogs::ChooseFiles(QWebEnginePage::FileSelectionMode mode,
   const QStringList patterns = NameFilterPatterns(accepted_mime_types);
   if (!patterns.isEmpty())
     chooser->setNameFilters({patterns.join(QLatin1Char(' ')), QStringLiteral("*")});
-  return Run(chooser) ? chooser->selectedFiles() : QStringList();
+  return Run(chooser.get()) && chooser.get() ? chooser->selectedFiles() : QStringList();
 }
 
 bool PageDialogs::Run(QDialog* dialog) {
   bool closed_by_window_manager = false;
-  const std::unique_ptr<QDialog> owned(dialog);
   if (korvo::win::ProcessEnding() || window_manager_closes_ >= kWindowManagerClosesBeforeRefusing)
     return false;
   PlaceOwnedDialog(dialog, [&] {
     closed_by_window_manager = true;
     dialog->reject();
   });
-  const korvo::win::NestedLoopScope scope([dialog] { dialog->reject(); });
+  const korvo::win::NestedLoopScope scope([guard = QPointer<QDialog>(dialog)] {
+    if (guard) guard->reject();
+  });
   const bool accepted = dialog->exec() == QDialog::Accepted;
   window_manager_closes_ = closed_by_window_manager ? window_manager_closes_ + 1 : 0;
   return accepted;

@@ -31,8 +31,10 @@ class PageDialogs {
                           const QStringList& accepted_mime_types);
 
  private:
-  // Runs the dialog until it is answered. Rejected at once, without being
-  // shown, while the process ends or once the page's dialogs are refused.
+  // Runs the dialog until it is answered (or its window takes it along);
+  // whether it was accepted.
+  // Rejected at once, without being shown, while the process ends or once
+  // the page's dialogs are refused.
   bool Run(QDialog* dialog);
 
   const QPointer<QWidget> view_;
