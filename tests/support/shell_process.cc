@@ -83,6 +83,14 @@ QString ShellProcess::LoadedMainWindow(const XSession& x) {
   return x.WaitForWindow("^Merovan$");
 }
 
+QStringList ShellProcess::OtherWindows(const XSession& x, const QStringList& known_windows) {
+  QStringList windows =
+      x.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid())})
+          .split('\n', Qt::SkipEmptyParts);
+  for (const QString& known : known_windows) windows.removeAll(known);
+  return windows;
+}
+
 ShellPages::ShellPages(const ShellFolder& folder)
     : webapp_url_(QUrl::fromLocalFile(folder.path() + "/webapp/").toString()),
       port_(LoopbackHttpServer::FreePort()) {}

@@ -45,7 +45,8 @@ Page::Page(Engine* engine, CefRefPtr<Browser> browser, QWebEngineView* view)
       engine_(engine),
       browser_(browser),
       exit_full_screen_(new QShortcut(QKeySequence(Qt::Key_Escape), view)),
-      dialogs_(view) {
+      dialogs_(view),
+      printing_(view) {
   AttachScriptBridge(this);
   connect(this, &QWebEnginePage::loadingChanged, this, &Page::OnLoadingChanged);
   connect(this, &QWebEnginePage::urlChanged, this, &Page::OnUrlChanged);
@@ -54,6 +55,7 @@ Page::Page(Engine* engine, CefRefPtr<Browser> browser, QWebEngineView* view)
   connect(this, &QWebEnginePage::linkHovered, this, &Page::OnLinkHovered);
   connect(this, &QWebEnginePage::fullScreenRequested, this, &Page::OnFullScreenRequested);
   connect(this, &QWebEnginePage::newWindowRequested, this, &Page::OnNewWindowRequested);
+  connect(this, &QWebEnginePage::printRequested, this, [this] { printing_.Print(); });
   connect(this, &QWebEnginePage::renderProcessPidChanged, this, &Page::OnRenderProcessPidChanged);
   // As in Chromium's own windows, Escape ends a page's full screen.
   exit_full_screen_->setContext(Qt::WidgetWithChildrenShortcut);

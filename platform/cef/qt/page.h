@@ -7,6 +7,7 @@
 #include "cef/cef_base.h"
 #include "cef/cef_load_handler.h"
 #include "qt/page_dialogs.h"
+#include "qt/page_printing.h"
 
 class QShortcut;
 class QWebEngineFullScreenRequest;
@@ -75,6 +76,7 @@ class Page : public QWebEnginePage {
   const CefRefPtr<Browser> browser_;   // released with the page
   QShortcut* const exit_full_screen_;  // child of the view; enabled while in full screen
   PageDialogs dialogs_;
+  PagePrinting printing_;  // answers the page's print requests
   bool loading_ = false;
   bool has_document_ = false;
   int load_signal_depth_ = 0;
