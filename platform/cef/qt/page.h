@@ -10,9 +10,12 @@
 #include "qt/page_printing.h"
 
 class QShortcut;
+class QWebEngineFileSystemAccessRequest;
 class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
+class QWebEngineQuotaRequest;
+class QWebEngineRegisterProtocolHandlerRequest;
 class QWebEngineView;
 
 namespace korvo::cef {
@@ -67,6 +70,15 @@ class Page : public QWebEnginePage {
   // New-window requests are offered to OnBeforePopup and dropped: this
   // runtime opens no popup browsers.
   void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
+
+  // Requests for what the shell does not give a page (location, camera,
+  // microphone, screen, notifications, pointer lock, storage quota, protocol
+  // handlers, file access) are refused at once: the page's error path runs,
+  // and nothing waits for an answer that never comes.
+  void OnFeaturePermissionRequested(const QUrl& origin, Feature feature);
+  void OnQuotaRequested(QWebEngineQuotaRequest request);
+  void OnRegisterProtocolHandlerRequested(QWebEngineRegisterProtocolHandlerRequest request);
+  void OnFileSystemAccessRequested(QWebEngineFileSystemAccessRequest request);
 
   // Render processes, announced to the engine. Qt 6.4 may set the page's
   // render process without signalling it, so each load also looks at it.
