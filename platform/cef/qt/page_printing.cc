@@ -19,8 +19,8 @@ namespace {
 // none. The page chooses its title, so it is made a plain file name.
 QString DefaultPdfPath(const QWebEngineView& view) {
   QString title = view.title();
-  // Without a title element the engine shows a part of the page's address
-  // (a file page's file name) instead.
+  // Without a title element the engine shows the page's address instead, or
+  // a file page's file name.
   if (view.url().toString().contains(title)) title.clear();
   // A slash in a title separates words, not folders.
   title.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
