@@ -9,7 +9,7 @@ packages=(
   qt6-translations-l10n
   libgtest-dev
   dpkg-dev file desktop-file-utils xdg-utils
-  xvfb xauth openbox x11-utils x11-xserver-utils xdotool wmctrl imagemagick
+  xvfb xauth openbox x11-utils x11-xserver-utils xdotool wmctrl imagemagick poppler-utils
   metacity mutter cage xwayland dbus
   ibus ibus-libpinyin
   fonts-wqy-microhei

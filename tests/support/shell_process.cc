@@ -83,16 +83,21 @@ QString ShellProcess::LoadedMainWindow(const XSession& x) {
   return x.WaitForWindow("^Merovan$");
 }
 
+QStringList ShellProcess::OtherWindows(const XSession& x, const QStringList& known_windows) const {
+  QStringList windows =
+      x.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid())})
+          .split('\n', Qt::SkipEmptyParts);
+  for (const QString& known : known_windows) windows.removeAll(known);
+  return windows;
+}
+
 QString ShellProcess::WaitForOtherWindow(const XSession& x, const QString& main_window,
                                          std::chrono::milliseconds timeout) const {
   QString other;
   WaitUntil(
       [&] {
-        const QStringList windows =
-            x.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid())})
-                .split('\n', Qt::SkipEmptyParts);
-        for (const QString& window : windows)
-          if (window != main_window) other = window;
+        const QStringList others = OtherWindows(x, {main_window});
+        other = others.isEmpty() ? QString() : others.last();
         return !other.isEmpty();
       },
       timeout);

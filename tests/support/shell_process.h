@@ -63,6 +63,10 @@ class ShellProcess {
   // after the time limit. A window mapped before may still be replaced as
   // the page's view joins it, so this is the one to act on.
   QString LoadedMainWindow(const XSession& x);
+  // The shell's visible windows other than the known ones (its main window,
+  // a popup): its dialogs and menus (and, once a popup has opened, the main
+  // page's view, made a window of its own).
+  QStringList OtherWindows(const XSession& x, const QStringList& known_windows) const;
   // A visible window of the shell other than the main window (a dialog), once
   // there is one; empty when none came in time.
   QString WaitForOtherWindow(const XSession& x, const QString& main_window,

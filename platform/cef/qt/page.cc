@@ -1,10 +1,13 @@
 #include "qt/page.h"
 
 #include <QShortcut>
+#include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineQuotaRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineView>
 #include <vector>
 
@@ -45,7 +48,8 @@ Page::Page(Engine* engine, CefRefPtr<Browser> browser, QWebEngineView* view)
       engine_(engine),
       browser_(browser),
       exit_full_screen_(new QShortcut(QKeySequence(Qt::Key_Escape), view)),
-      dialogs_(view) {
+      dialogs_(view),
+      printing_(view) {
   AttachScriptBridge(this);
   connect(this, &QWebEnginePage::loadingChanged, this, &Page::OnLoadingChanged);
   connect(this, &QWebEnginePage::urlChanged, this, &Page::OnUrlChanged);
@@ -54,6 +58,14 @@ Page::Page(Engine* engine, CefRefPtr<Browser> browser, QWebEngineView* view)
   connect(this, &QWebEnginePage::linkHovered, this, &Page::OnLinkHovered);
   connect(this, &QWebEnginePage::fullScreenRequested, this, &Page::OnFullScreenRequested);
   connect(this, &QWebEnginePage::newWindowRequested, this, &Page::OnNewWindowRequested);
+  connect(this, &QWebEnginePage::printRequested, this, [this] { printing_.Print(); });
+  connect(this, &QWebEnginePage::featurePermissionRequested, this,
+          &Page::OnFeaturePermissionRequested);
+  connect(this, &QWebEnginePage::quotaRequested, this, &Page::OnQuotaRequested);
+  connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+          &Page::OnRegisterProtocolHandlerRequested);
+  connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+          &Page::OnFileSystemAccessRequested);
   connect(this, &QWebEnginePage::renderProcessPidChanged, this, &Page::OnRenderProcessPidChanged);
   // As in Chromium's own windows, Escape ends a page's full screen.
   exit_full_screen_->setContext(Qt::WidgetWithChildrenShortcut);
@@ -202,6 +214,26 @@ void Page::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
                          FromQString(request.requestedUrl().toString()), CefString(),
                          Disposition(request.destination()), request.isUserInitiated(),
                          CefPopupFeatures(), window_info, client, settings, &no_javascript_access);
+}
+
+void Page::OnFeaturePermissionRequested(const QUrl& origin, Feature feature) {
+  REQUIRE_UI_THREAD();
+  setFeaturePermission(origin, feature, PermissionDeniedByUser);
+}
+
+void Page::OnQuotaRequested(QWebEngineQuotaRequest request) {
+  REQUIRE_UI_THREAD();
+  request.reject();
+}
+
+void Page::OnRegisterProtocolHandlerRequested(QWebEngineRegisterProtocolHandlerRequest request) {
+  REQUIRE_UI_THREAD();
+  request.reject();
+}
+
+void Page::OnFileSystemAccessRequested(QWebEngineFileSystemAccessRequest request) {
+  REQUIRE_UI_THREAD();
+  request.reject();
 }
 
 void Page::OnRenderProcessPidChanged(qint64 pid) {

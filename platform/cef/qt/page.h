@@ -7,11 +7,15 @@
 #include "cef/cef_base.h"
 #include "cef/cef_load_handler.h"
 #include "qt/page_dialogs.h"
+#include "qt/page_printing.h"
 
 class QShortcut;
+class QWebEngineFileSystemAccessRequest;
 class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
+class QWebEngineQuotaRequest;
+class QWebEngineRegisterProtocolHandlerRequest;
 class QWebEngineView;
 
 namespace korvo::cef {
@@ -67,6 +71,15 @@ class Page : public QWebEnginePage {
   // runtime opens no popup browsers.
   void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
 
+  // Requests for what the shell does not give a page (location, camera,
+  // microphone, screen, notifications, pointer lock, storage quota, protocol
+  // handlers, file access) are refused at once: the page's error path runs,
+  // and nothing waits for an answer that never comes.
+  void OnFeaturePermissionRequested(const QUrl& origin, Feature feature);
+  void OnQuotaRequested(QWebEngineQuotaRequest request);
+  void OnRegisterProtocolHandlerRequested(QWebEngineRegisterProtocolHandlerRequest request);
+  void OnFileSystemAccessRequested(QWebEngineFileSystemAccessRequest request);
+
   // Render processes, announced to the engine. Qt 6.4 may set the page's
   // render process without signalling it, so each load also looks at it.
   void OnRenderProcessPidChanged(qint64 pid);
@@ -75,6 +88,7 @@ class Page : public QWebEnginePage {
   const CefRefPtr<Browser> browser_;   // released with the page
   QShortcut* const exit_full_screen_;  // child of the view; enabled while in full screen
   PageDialogs dialogs_;
+  PagePrinting printing_;  // answers the page's print requests
   bool loading_ = false;
   bool has_document_ = false;
   int load_signal_depth_ = 0;

@@ -143,11 +143,12 @@ TEST_F(DebianPackageTest, DeclaresWhatTheProgramNeedsAndHoldsNothingElse) {
             QString("korvo_%1_%2.deb").arg(KORVO_VERSION, architecture));
   EXPECT_EQ(PackageField(package_, "Version"), KORVO_VERSION);
 
-  // The linked libraries (libqt6webenginewidgets6 among them) and what the
-  // program runs or reads.
+  // The linked libraries (libqt6webenginewidgets6 and libqt6printsupport6,
+  // the print dialog's, among them) and what the program runs or reads.
   const QString depends = PackageField(package_, "Depends");
-  for (const char* needed : {"libqt6webenginewidgets6", "libqt6webengine6-data",
-                             "libqt6webenginecore6-bin", "qt6-translations-l10n", "xdg-utils"})
+  for (const char* needed :
+       {"libqt6webenginewidgets6", "libqt6printsupport6", "libqt6webengine6-data",
+        "libqt6webenginecore6-bin", "qt6-translations-l10n", "xdg-utils"})
     EXPECT_TRUE(depends.contains(needed)) << depends.toStdString();
   EXPECT_FALSE(depends.contains(QRegularExpression(R"(-dev\b|gtest|g\+\+|cmake)")))
       << depends.toStdString();

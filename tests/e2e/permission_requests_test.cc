@@ -1,0 +1,93 @@
+// What a page asks permission for, in the built shell under Xvfb with
+// openbox: every request is refused at once, so the page's error path runs
+// and nothing stays pending; the shell goes on. A fake camera and microphone
+// are there (Chromium's switch, passed on by the shell), so media requests
+// reach the question rather than fail for want of a device.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "support/shell_process.h"
+#include "support/x_session.h"
+
+using namespace korvo::test;
+
+namespace {
+
+struct PermissionCase {
+  const char* name;
+  // What the page learns: the text of the value it gets, or the name of the
+  // error it meets.
+  const char* request;
+  const char* refusal;
+};
+
+void PrintTo(const PermissionCase& permission, std::ostream* out) { *out << permission.name; }
+
+const PermissionCase kCases[] = {
+    // The time-out is far beyond the test's limit: the answer is a refusal,
+    // not the end of waiting.
+    {"Geolocation",
+     "new Promise(done => navigator.geolocation.getCurrentPosition(() => done('granted'),"
+     " error => done('error ' + error.code), {timeout: 60000}))",
+     "error 1"},
+    {"Notifications", "Notification.requestPermission()", "denied"},
+    {"Camera", "navigator.mediaDevices.getUserMedia({video: true})", "NotAllowedError"},
+    {"Microphone", "navigator.mediaDevices.getUserMedia({audio: true})", "NotAllowedError"},
+    {"CameraAndMicrophone", "navigator.mediaDevices.getUserMedia({video: true, audio: true})",
+     "NotAllowedError"},
+    // Qt refuses screen capture itself, without asking, while the page's
+    // ScreenCaptureEnabled setting is off, as the shell leaves it.
+    {"Screen", "navigator.mediaDevices.getDisplayMedia({video: true})", "NotAllowedError"},
+    {"ScreenWithAudio", "navigator.mediaDevices.getDisplayMedia({video: true, audio: true})",
+     "NotAllowedError"},
+    // Qt answers a clipboard read from the JavascriptCanPaste setting, off.
+    {"ClipboardRead", "navigator.clipboard.readText()", "NotAllowedError"},
+    {"PointerLock",
+     "new Promise(done => { document.onpointerlockerror = () => done('refused');"
+     " document.onpointerlockchange = () => done('locked'); document.body.requestPointerLock();"
+     " })",
+     "refused"},
+    {"PersistentQuota",
+     "new Promise(done => navigator.webkitPersistentStorage.requestQuota(1 << 20,"
+     " granted => done('granted ' + granted), () => done('error')))",
+     "granted 0"},
+};
+
+class PermissionRequestTest : public testing::TestWithParam<PermissionCase> {};
+
+}  // namespace
+
+// The page's promise settles within two seconds with the refusal.
+TEST_P(PermissionRequestTest, RefusedAtOnce) {
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>asking</body></html>");
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(),
+                     pages.arguments() << "--use-fake-device-for-media-stream");
+  const QString window = shell.LoadedMainWindow(x);
+  ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
+  // The clipboard is read only by the focused page, as the user's own.
+  x.Run("xdotool", {"windowactivate", "--sync", window});
+  ASSERT_TRUE(pages.WaitFor("index.html", "document.hasFocus()"));
+
+  QElapsedTimer answering;
+  answering.start();
+  const QString answer =
+      pages
+          .Evaluate("index.html", QString("Promise.race([Promise.resolve().then(() => %1)"
+                                          ".then(String, error => error.name), new Promise(done =>"
+                                          " setTimeout(done, 5000, 'still pending'))])")
+                                      .arg(GetParam().request))
+          .toString();
+  EXPECT_EQ(answer, GetParam().refusal);
+  EXPECT_LT(answering.elapsed(), 2000);
+  EXPECT_TRUE(shell.IsRunning());
+  EXPECT_TRUE(pages.WaitFor("index.html", "document.body.textContent === 'asking'"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PermissionRequestTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<PermissionCase>& info) {
+                           return std::string(info.param.name);
+                         });
