@@ -141,8 +141,10 @@ TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
         x->Run("wmctrl", {"-i", "-c", main_window});
         break;
     }
-    ASSERT_TRUE(shell.WaitForExit(10000));
-    EXPECT_LT(ending.elapsed(), 5000);
+    ASSERT_TRUE(shell.WaitForExit(15000));
+    // When the display goes while the dialog's callback cannot be left, the
+    // end waits for the engine's own write of what pages stored.
+    EXPECT_LT(ending.elapsed(), end.kind == EndKind::kDisplayGone ? 9000 : 5000);
     const QString errors = ShellErrors(shell.Errors());
     switch (end.kind) {
       case EndKind::kSigterm:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <optional>
 
 #include "support/shell_process.h"
 #include "support/wait_until.h"
@@ -61,16 +62,26 @@ TEST(WorkAreaTest, MainWindowStartsOverTheWorkAreaWhateverEdgeHasAPanel) {
   const QRect screen(0, 0, 1280, 800);
   for (const auto& edge : cases) {
     SCOPED_TRACE(edge.edge);
-    const auto work_area_is = [&](const QRect& area) {
-      return WaitUntil([&] {
-        return x.Run("xprop", {"-root", "_NET_WORKAREA"})
-            .startsWith("_NET_WORKAREA(CARDINAL) = " + WorkAreaText(area));
-      });
+    const auto work_area_is = [&](const QRect& area, std::chrono::seconds timeout) {
+      return WaitUntil(
+          [&] {
+            return x.Run("xprop", {"-root", "_NET_WORKAREA"})
+                .startsWith("_NET_WORKAREA(CARDINAL) = " + WorkAreaText(area));
+          },
+          timeout);
     };
-    ASSERT_TRUE(work_area_is(screen));
-    Panel panel(x, edge.edge, 40);
-    ASSERT_TRUE(panel.ready());
-    ASSERT_TRUE(work_area_is(edge.work_area));
+    ASSERT_TRUE(work_area_is(screen, std::chrono::seconds(20)));
+    // A window manager that has just started may pass over a dock mapped in
+    // its first moments: the dock is put up again until it counts.
+    std::optional<Panel> panel;
+    bool placed = false;
+    for (int attempt = 0; attempt < 3 && !placed; ++attempt) {
+      panel.reset();
+      panel.emplace(x, edge.edge, 40);
+      ASSERT_TRUE(panel->ready());
+      placed = work_area_is(edge.work_area, std::chrono::seconds(5));
+    }
+    ASSERT_TRUE(placed);
     ShellFolder folder(KORVO_EXECUTABLE, "<html><body>work area</body></html>");
     ShellPages pages(folder);
     ShellProcess shell(folder, x.display(), pages.arguments());

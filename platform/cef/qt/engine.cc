@@ -249,20 +249,21 @@ bool Engine::PagesAnswer() {
 
 bool Engine::EndWithProcess() {
   ending_ = true;
-  const bool pages_answer = !korvo::win::EventLoopUsable() || PagesAnswer();
-  // Pages see no unload: their scripts are off before they go. Switching them
-  // off takes a turn of the loop, which a lost display does not allow.
-  profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-  if (!pages_answer) {
-    // A script that never returns holds the pages' thread, which Chromium's
-    // teardown waits for, so the teardown would never write what pages
-    // stored. Chromium commits local storage by itself a few seconds after a
-    // write: the end waits for that instead and leaves the teardown out.
+  // A script that never returns holds the pages' thread, and a page's dialog
+  // whose callback the end cannot leave (the display went) holds the engine:
+  // either way Chromium's teardown would never finish or would break, and
+  // never write what pages stored. Chromium commits local storage by itself a
+  // few seconds after a write: the end waits for that instead and leaves the
+  // teardown out.
+  if (korvo::win::InNestedLoop() || (korvo::win::EventLoopUsable() && !PagesAnswer())) {
     korvo::win::ExtendProcessEndLimit(korvo::win::kProcessEndLimitSeconds +
                                       kStorageCommitWaitMs / 1000 + 1);
     QThread::msleep(kStorageCommitWaitMs);
     return false;
   }
+  // Pages see no unload: their scripts are off before they go. Switching them
+  // off takes a turn of the loop, which a lost display does not allow.
+  profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   if (korvo::win::EventLoopUsable()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     LetFirstNavigationsBegin();

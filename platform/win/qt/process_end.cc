@@ -106,6 +106,17 @@ bool g_finishing = false;
   EndNow();
 }
 
+// The end from inside a page's dialog when its loop cannot be left (the
+// display went): the end work sees InNestedLoop() and leaves the engine be.
+[[noreturn]] void EndInsideNestedLoop() {
+  std::fflush(stdout);
+  if (!g_ending) {
+    g_ending = 1;
+    ArmDeadline();
+  }
+  FinishEnd();
+}
+
 // Runs once, on the main thread. Inside a nested loop the end work waits
 // until the outermost one has returned; every dialog is answered now.
 void EndProcess() {
@@ -151,31 +162,24 @@ void EndOnDisplayLoss(QtMsgType type, const QMessageLogContext& context, const Q
   if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
   g_display_lost = true;
   g_end_code = 1;
-  if (!NestedLoops().empty()) {
-    // Only without the watch of DisplayLostInNestedLoop (no GLib loop):
-    // nothing can be torn down under the dialog's callback, and Qt's exit
-    // would, so the end skips its work.
-    std::fflush(stdout);
-    EndNow();
-  }
+  // Only without the watch of DisplayLostInNestedLoop (no GLib loop).
+  if (!NestedLoops().empty()) EndInsideNestedLoop();
   if (!g_ending) EndProcess();
   FinishEnd();
 }
 
-// An Xlib call found the connection broken. On the main thread outside a
-// page's dialog the end begins; inside one the call returns and the watch of
-// DisplayLostInNestedLoop begins the end at the loop's next turn, once the
-// dialogs can be answered. Any other thread must not go on, and the end's
-// time limit holds even if the main thread waits for it.
-void DecideOnXlibConnectionBroken() {
-  if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
-    if (!NestedLoops().empty()) return;
-    g_display_lost = true;
-    g_end_code = 1;
-    if (!g_ending) EndProcess();
-    if (!g_finishing) FinishEnd();
-  }
+// An Xlib call found the connection broken; Xlib cannot be used again, so
+// nothing may go on from that call. On the main thread the end begins there,
+// from inside a page's dialog too (leaving the engine be); any other thread
+// stops, and the end's time limit holds even if the main thread waits for it.
+[[noreturn]] void DecideOnXlibConnectionBroken() {
   g_end_code = 1;
+  if (QThread::currentThread() == QCoreApplication::instance()->thread() && !g_finishing) {
+    g_display_lost = true;
+    if (!NestedLoops().empty()) EndInsideNestedLoop();
+    if (!g_ending) EndProcess();
+    FinishEnd();
+  }
   if (!g_ending) ArmDeadline();
   for (;;) pause();
 }
@@ -185,6 +189,8 @@ void DecideOnXlibConnectionBroken() {
 namespace korvo::win {
 
 bool ProcessEnding() { return g_ending; }
+
+bool InNestedLoop() { return !NestedLoops().empty(); }
 
 bool EventLoopUsable() { return !g_display_lost; }
 

@@ -32,9 +32,7 @@ class WindowEventFilter : public QObject {
     if (watched != widget_) return false;
     switch (event->type()) {
       case QEvent::Close:
-        // Qt's own dialogs close themselves when answered: only a close the
-        // window system asked for becomes the window's message.
-        if (!widget_->isWindow() || !event->spontaneous()) return false;
+        if (!widget_->isWindow()) return false;
         // The window system asked; the window's code decides.
         event->ignore();
         SendMessageW(hwnd_, WM_CLOSE, 0, 0);

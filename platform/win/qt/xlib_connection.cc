@@ -13,7 +13,7 @@
 namespace korvo::win::x11 {
 namespace {
 
-void (*g_decide)() = nullptr;
+void (*g_stop)() = nullptr;
 
 int SayConnectionBroke(Display* display) {
   xcb_connection_t* connection = XGetXCBConnection(display);
@@ -22,17 +22,17 @@ int SayConnectionBroke(Display* display) {
   return 0;
 }
 
-// Xlib's own would exit.
-void Decide(Display*, void*) { g_decide(); }
+// Xlib's own would exit, from wherever the call was made.
+void Stop(Display*, void*) { g_stop(); }
 
 }  // namespace
 
-void OnXlibConnectionBroken(void (*decide)()) {
+void OnXlibConnectionBroken(void (*stop)()) {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (!x11 || !x11->display()) return;
-  g_decide = decide;
+  g_stop = stop;
   XSetIOErrorHandler(SayConnectionBroke);
-  XSetIOErrorExitHandler(x11->display(), Decide, nullptr);
+  XSetIOErrorExitHandler(x11->display(), Stop, nullptr);
 }
 
 }  // namespace korvo::win::x11

@@ -31,6 +31,11 @@ bool EventLoopUsable();
 // at once instead of being shown.
 bool ProcessEnding();
 
+// Whether a page's dialog is under way (a NestedLoopScope is open). An end
+// that cannot wait for it to return (the display went) must then leave the
+// engine as it is.
+bool InNestedLoop();
+
 // Marks an engine callback that runs a nested event loop (a page's dialog)
 // for its span. Tearing the engine down under such a callback corrupts it, so
 // an end requested meanwhile hides the windows, calls answer_now (which must
