@@ -24,8 +24,8 @@ void PlaceOwnedDialog(QDialog* dialog, std::function<void()> on_close) {
   });
 }
 
-void ShowOwnedDialog(QDialog* dialog, std::function<void()> on_close) {
-  PlaceOwnedDialog(dialog, std::move(on_close));
+void ShowOwnedDialog(QDialog* dialog) {
+  PlaceOwnedDialog(dialog, [dialog] { dialog->reject(); });
   dialog->open();
 }
 

@@ -16,7 +16,7 @@ namespace korvo::cef {
 void PlaceOwnedDialog(QDialog* dialog, std::function<void()> on_close);
 
 // Places the dialog and shows it modal to its owner window, without a loop of
-// its own: pages go on while it is open.
-void ShowOwnedDialog(QDialog* dialog, std::function<void()> on_close);
+// its own: pages go on while it is open. The window manager's close rejects it.
+void ShowOwnedDialog(QDialog* dialog);
 
 }  // namespace korvo::cef

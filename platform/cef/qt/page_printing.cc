@@ -53,7 +53,7 @@ void PagePrinting::Print() {
   dialog_ = new QPrintDialog(printer_.get(), view_->window());
   dialog_->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog_, &QDialog::accepted, view_, [this] { PrintAccepted(); });
-  ShowOwnedDialog(dialog_, [dialog = dialog_.data()] { dialog->reject(); });
+  ShowOwnedDialog(dialog_);
 }
 
 void PagePrinting::PrintAccepted() {

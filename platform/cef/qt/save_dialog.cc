@@ -33,7 +33,7 @@ void AskSavePath(QWidget* parent, const QString& proposed_path, QObject* context
   });
   // Deleted with the download, if that goes first.
   QObject::connect(context, &QObject::destroyed, dialog, &QObject::deleteLater);
-  ShowOwnedDialog(dialog, [dialog] { dialog->reject(); });
+  ShowOwnedDialog(dialog);
 }
 
 void SetSaveDialog(SaveDialog dialog) { CurrentSaveDialog() = std::move(dialog); }

@@ -106,17 +106,6 @@ bool g_finishing = false;
   EndNow();
 }
 
-// The end from inside a page's dialog when its loop cannot be left (the
-// display went): the end work sees InNestedLoop() and leaves the engine be.
-[[noreturn]] void EndInsideNestedLoop() {
-  std::fflush(stdout);
-  if (!g_ending) {
-    g_ending = 1;
-    ArmDeadline();
-  }
-  FinishEnd();
-}
-
 // Runs once, on the main thread. Inside a nested loop the end work waits
 // until the outermost one has returned; every dialog is answered now.
 void EndProcess() {
@@ -150,6 +139,25 @@ void BeginEndForLostDisplay() {
   if (!g_ending) EndProcess();
 }
 
+// The display went, seen on the main thread where nothing may go on from
+// here: Qt exits right after its warning, and Xlib cannot be used again.
+[[noreturn]] void EndForLostDisplay() {
+  g_display_lost = true;
+  g_end_code = 1;
+  if (!NestedLoops().empty()) {
+    // The dialog's loop cannot be left: the end work sees InNestedLoop() and
+    // leaves the engine be.
+    std::fflush(stdout);
+    if (!g_ending) {
+      g_ending = 1;
+      ArmDeadline();
+    }
+    FinishEnd();
+  }
+  if (!g_ending) EndProcess();
+  FinishEnd();
+}
+
 QtMessageHandler g_next_message_handler = nullptr;
 
 // Qt ends the process with exit(1) right after its warning that the display
@@ -160,12 +168,9 @@ void EndOnDisplayLoss(QtMsgType type, const QMessageLogContext& context, const Q
   if (g_next_message_handler) g_next_message_handler(type, context, message);
   if (type != QtWarningMsg || g_finishing || !korvo::win::DisplayConnectionLost()) return;
   if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
-  g_display_lost = true;
-  g_end_code = 1;
-  // Only without the watch of DisplayLostInNestedLoop (no GLib loop).
-  if (!NestedLoops().empty()) EndInsideNestedLoop();
-  if (!g_ending) EndProcess();
-  FinishEnd();
+  // Inside a page's dialog only without the watch of DisplayLostInNestedLoop
+  // (no GLib loop).
+  EndForLostDisplay();
 }
 
 // An Xlib call found the connection broken; Xlib cannot be used again, so
@@ -173,13 +178,9 @@ void EndOnDisplayLoss(QtMsgType type, const QMessageLogContext& context, const Q
 // from inside a page's dialog too (leaving the engine be); any other thread
 // stops, and the end's time limit holds even if the main thread waits for it.
 [[noreturn]] void DecideOnXlibConnectionBroken() {
+  if (QThread::currentThread() == QCoreApplication::instance()->thread() && !g_finishing)
+    EndForLostDisplay();
   g_end_code = 1;
-  if (QThread::currentThread() == QCoreApplication::instance()->thread() && !g_finishing) {
-    g_display_lost = true;
-    if (!NestedLoops().empty()) EndInsideNestedLoop();
-    if (!g_ending) EndProcess();
-    FinishEnd();
-  }
   if (!g_ending) ArmDeadline();
   for (;;) pause();
 }
