@@ -49,7 +49,10 @@ void CDlgPop::SetupPopup(int width, int height, const CString& url, const CStrin
   m_width = width;
   m_height = height;
   m_url = url;
-  SetWindowPos(&CWnd::wndNoTopMost, 0, 0, m_width, m_height, SWP_NOMOVE | SWP_SHOWWINDOW);
+  // Shown by the caller once the browser's view is in it: a window shown
+  // empty is made anew when the view joins, which costs the popup's page
+  // about a tenth of its load time.
+  SetWindowPos(&CWnd::wndNoTopMost, 0, 0, m_width, m_height, SWP_NOMOVE);
   SetWindowText(title);
   m_client = new PopupClientHandler;
   CenterWindow();

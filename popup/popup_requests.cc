@@ -6,10 +6,10 @@ namespace {
 
 // How long calls must pause before a popup is built. The calls of a script
 // that loops over PopWindow arrive well under a millisecond apart (each one a
-// message from the page): one that none follows for a few milliseconds is a
+// message from the page): one that none follows within a millisecond is a
 // single call and is built then; calls that keep coming are built once they
 // have paused for longer, as a busy page's messages can bunch up.
-constexpr int64_t kFirstSettleMs = 5;
+constexpr int64_t kFirstSettleMs = 1;
 constexpr int64_t kSettleMs = 30;
 // A page that never pauses still gets its latest popup this soon.
 constexpr std::chrono::milliseconds kLongestWait(500);

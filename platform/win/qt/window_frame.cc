@@ -173,21 +173,28 @@ class OwnedWindowMarker : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     // A window made anew while shown (a view with its own surface joined it)
     // gets a new native window without a new show.
-    const bool native_window_shown =
-        event->type() == QEvent::Show ||
-        (event->type() == QEvent::WinIdChange && static_cast<QWidget*>(watched)->isVisible());
-    if (!native_window_shown || !owner_) return false;
     auto* window = static_cast<QWidget*>(watched);
-    const auto native = x11::XWindow(window->winId());
-    if (window->windowType() == Qt::Window) {
-      x11::SetTransientFor(native, x11::XWindow(owner_->winId()));
+    const bool native_window_shown = event->type() == QEvent::Show ||
+                                     (event->type() == QEvent::WinIdChange && window->isVisible());
+    if (!native_window_shown || !owner_) return false;
+    if (window->windowType() != Qt::Window) {
+      // Before the map, as Qt keeps the states it finds then.
+      x11::SkipTaskbar(x11::XWindow(window->winId()));
     } else {
-      x11::SkipTaskbar(native);
+      // After the map, which clears the owner of a window that Qt does not
+      // take for a dialog.
+      QMetaObject::invokeMethod(this, &OwnedWindowMarker::MarkTransient, Qt::QueuedConnection);
     }
     return false;
   }
 
  private:
+  void MarkTransient() {
+    auto* window = static_cast<QWidget*>(parent());
+    if (owner_ && window->isVisible())
+      x11::SetTransientFor(x11::XWindow(window->winId()), x11::XWindow(owner_->winId()));
+  }
+
   QPointer<QWidget> owner_;
 };
 
