@@ -48,11 +48,16 @@ TEST(PopupScenarioTest, OpenUseCloseThenEnd) {
   ASSERT_FALSE(popup.isEmpty()) << shell.Output().toStdString();
   const QString main_window = x.WaitForWindow("^Merovan$");
 
-  // Set as the popup is shown, which may be a moment after it is mapped.
+  // Owned by the main window, yet a normal window with a taskbar button of
+  // its own: not a dialog, which window managers keep from being maximised.
   EXPECT_TRUE(WaitUntil([&] {
     return x.Property(popup, "WM_TRANSIENT_FOR")
         .contains(QString::number(main_window.toULongLong(), 16));
   }));
+  // Window managers take the first type they know.
+  const QString types = x.Property(popup, "_NET_WM_WINDOW_TYPE").section('=', 1).trimmed();
+  EXPECT_TRUE(types.startsWith("_NET_WM_WINDOW_TYPE_NORMAL")) << types.toStdString();
+  EXPECT_FALSE(x.Property(popup, "_NET_WM_STATE").contains("SKIP_TASKBAR"));
   // The whole window, frame and caption included, centred over the main
   // window (1280x800 at the origin), and fixed in size for the user.
   EXPECT_TRUE(WaitUntil([&] { return OuterRect(x, popup) == QRect(320, 160, 640, 480); }))

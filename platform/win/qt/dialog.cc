@@ -107,12 +107,10 @@ void AnswerEnterAndEscape(QWidget* dialog, HWND dialog_hwnd,
 }
 
 Qt::WindowFlags WindowFlagsOf(const DialogTemplate& dialog, bool owned) {
-  // An owned window without a taskbar button of its own is a dialog; with
-  // one (WS_EX_APPWINDOW) it is a normal window, transient for its owner all
-  // the same.
-  const Qt::WindowFlags type =
-      owned && !(dialog.ex_style & WS_EX_APPWINDOW) ? Qt::Dialog : Qt::Window;
-  return type | FrameFlagsOf(dialog.style);
+  // An owned window is a dialog to Qt, which marks it transient for its owner
+  // before mapping it; one with a taskbar button of its own (WS_EX_APPWINDOW)
+  // is a normal window to the window manager all the same.
+  return (owned ? Qt::Dialog : Qt::Window) | FrameFlagsOf(dialog.style);
 }
 
 // Makes the template's window, hidden, with its controls: a top-level widget
@@ -132,7 +130,7 @@ HWND CreateDialogWindow(const DialogTemplate& dialog, HWND owner) {
   const QRect client = DialogRectToPixels(dialog.x, dialog.y, dialog.cx, dialog.cy, base);
   window->move(owner_window ? owner_window->mapToGlobal(client.topLeft()) : client.topLeft());
 
-  if (owner_window) MakeOwnedWindow(window, owner_window);
+  if (owner_window) MakeOwnedWindow(window, owner_window, (dialog.ex_style & WS_EX_APPWINDOW) != 0);
 
   const HWND hwnd = RegisterWidget(window, nullptr);
   SetWindowLongW(hwnd, GWL_STYLE, long(dialog.style & ~WS_VISIBLE));

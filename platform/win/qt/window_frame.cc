@@ -161,12 +161,14 @@ class OuterGeometryKeeper : public QObject {
   int nudges_left_ = 10;
 };
 
-// Marks an owned window each time its native window shows: transient for its
-// owner (Qt marks only dialogs itself), and left out of task bars when it has
-// no taskbar button of its own (a dialog). Lives as a child of the window.
+// Marks an owned window each time its native window shows, before it is
+// mapped: a window with a taskbar button of its own as a normal window (Qt
+// takes every owned window for a dialog), a dialog as left out of task bars.
+// Lives as a child of the window.
 class OwnedWindowMarker : public QObject {
  public:
-  OwnedWindowMarker(QWidget* window, QWidget* owner) : QObject(window), owner_(owner) {
+  OwnedWindowMarker(QWidget* window, bool taskbar_button)
+      : QObject(window), taskbar_button_(taskbar_button) {
     window->installEventFilter(this);
   }
 
@@ -176,26 +178,18 @@ class OwnedWindowMarker : public QObject {
     auto* window = static_cast<QWidget*>(watched);
     const bool native_window_shown = event->type() == QEvent::Show ||
                                      (event->type() == QEvent::WinIdChange && window->isVisible());
-    if (!native_window_shown || !owner_) return false;
-    if (window->windowType() != Qt::Window) {
-      // Before the map, as Qt keeps the states it finds then.
-      x11::SkipTaskbar(x11::XWindow(window->winId()));
+    if (!native_window_shown) return false;
+    const auto native = x11::XWindow(window->winId());
+    if (taskbar_button_) {
+      x11::MarkNormalWindow(native);
     } else {
-      // After the map, which clears the owner of a window that Qt does not
-      // take for a dialog.
-      QMetaObject::invokeMethod(this, &OwnedWindowMarker::MarkTransient, Qt::QueuedConnection);
+      x11::SkipTaskbar(native);
     }
     return false;
   }
 
  private:
-  void MarkTransient() {
-    auto* window = static_cast<QWidget*>(parent());
-    if (owner_ && window->isVisible())
-      x11::SetTransientFor(x11::XWindow(window->winId()), x11::XWindow(owner_->winId()));
-  }
-
-  QPointer<QWidget> owner_;
+  const bool taskbar_button_;
 };
 
 // Shows the style's caption choice in the window flags: without WS_CAPTION
@@ -320,10 +314,10 @@ QRect OuterGeometryOf(QWidget* window) {
   return QRect(top_left, OuterSizeOf(window));
 }
 
-void MakeOwnedWindow(QWidget* window, QWidget* owner) {
+void MakeOwnedWindow(QWidget* window, QWidget* owner, bool taskbar_button) {
   window->winId();
   window->windowHandle()->setTransientParent(owner->windowHandle());
-  new OwnedWindowMarker(window, owner);
+  new OwnedWindowMarker(window, taskbar_button);
 }
 
 }  // namespace korvo::win

@@ -33,10 +33,11 @@ void CenterWindowOver(HWND hwnd, HWND owner);
 // program asked for last (within the window system's limits) until the window
 // manager has framed the window, then the frame it drew.
 QRect OuterGeometryOf(QWidget* window);
-// The window becomes a child window of the owner in Qt (destroyed with it)
-// and transient for it on the display, kept in front of it. Qt itself marks
-// only dialogs as transient; a window with a taskbar button of its own is
-// marked here, and a dialog is left out of task bars, every time it is shown.
-void MakeOwnedWindow(QWidget* window, QWidget* owner);
+// The window, made as a Qt::Dialog, becomes a child window of the owner in Qt
+// (destroyed with it) and transient for it on the display, kept in front of
+// it: Qt marks a dialog transient as it maps it. Without a taskbar button of
+// its own it is left out of task bars; with one it is a normal window to the
+// window manager. Both every time it is shown.
+void MakeOwnedWindow(QWidget* window, QWidget* owner, bool taskbar_button);
 
 }  // namespace korvo::win

@@ -159,11 +159,12 @@ std::optional<std::pair<int, int>> ScreenPosition(XWindow window) {
   return std::make_pair(int(reply->dst_x), int(reply->dst_y));
 }
 
-void SetTransientFor(XWindow window, XWindow owner) {
+void MarkNormalWindow(XWindow window) {
   xcb_connection_t* connection = Connection();
   if (!connection) return;
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
-                      XCB_ATOM_WINDOW, 32, 1, &owner);
+  const xcb_atom_t normal = Atom(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                      Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &normal);
   xcb_flush(connection);
 }
 

@@ -47,9 +47,9 @@ std::optional<std::vector<std::uint32_t>> AskFrameExtents(XWindow window);
 // Where the window's top-left corner is on the screen, as the X server has it
 // (Qt's own idea lags behind for a window the window manager framed).
 std::optional<std::pair<int, int>> ScreenPosition(XWindow window);
-// Marks the window as owned by another (WM_TRANSIENT_FOR): the window manager
-// keeps it in front of its owner.
-void SetTransientFor(XWindow window, XWindow owner);
+// Tells the window manager that the window, not yet mapped, is a normal
+// window (_NET_WM_WINDOW_TYPE_NORMAL) whatever Qt took it for.
+void MarkNormalWindow(XWindow window);
 // Maps, raises and activates the window (through the window manager where
 // one runs).
 void ActivateWindow(XWindow window);
