@@ -106,6 +106,10 @@ def main():
         print(f"popup open  korvo {k:6.1f} ms  floor {f:6.1f} ms  ratio {k / f:.2f}x (median of {OPENS})")
     k, f = statistics.median(korvo), statistics.median(floor)
     print(f"median      korvo {k:6.1f} ms  floor {f:6.1f} ms  ratio {k / f:.2f}x")
+    # Each round's pair met the same machine: the median of their ratios
+    # holds when the machine's speed drifts between rounds.
+    pair_ratio = statistics.median(a / b for a, b in zip(korvo, floor))
+    print(f"median of the rounds' ratios {pair_ratio:.2f}x")
 
 
 if __name__ == "__main__":
