@@ -46,16 +46,22 @@ struct MenuCase {
 
 void PrintTo(const MenuCase& menu_case, std::ostream* out) { *out << menu_case.name; }
 
-// The entries of the view's shown menu, separators left out; empty when no
-// menu shows.
-std::vector<Entry> ShownEntries(QWebEngineView* view) {
+// Right-clicks the view at the point and returns the entries of the menu it
+// shows, separators left out; empty when no menu shows. A click that reaches
+// the view before the page's first frame is dropped by the engine, so an
+// unanswered click is made again.
+std::vector<Entry> MenuEntriesAt(QWebEngineView* view, QPoint click) {
   QMenu* menu = nullptr;
-  WaitUntil([&] {
+  const auto menu_shown = [&] {
     menu = view->findChild<QMenu*>();
     return menu && menu->isVisible();
-  });
+  };
+  for (int attempt = 0; attempt < 5 && !menu_shown(); ++attempt) {
+    QTest::mouseClick(view->focusProxy(), Qt::RightButton, Qt::NoModifier, click);
+    WaitUntil(menu_shown, std::chrono::seconds(4));
+  }
   std::vector<Entry> entries;
-  if (!menu || !menu->isVisible()) return entries;
+  if (!menu_shown()) return entries;
   for (QAction* action : menu->actions())
     if (!action->isSeparator()) entries.push_back({action->text(), action->isEnabled()});
   menu->close();
@@ -82,8 +88,7 @@ TEST_P(ContextMenuEntriesTest, EntriesFollowThePlaceOfTheClick) {
   QWebEngineView* view = static_cast<korvo::cef::Browser*>(browser.get())->view();
   ASSERT_TRUE(Evaluate(browser, QString(menu_case.script) + "; true").toBool());
 
-  QTest::mouseClick(view->focusProxy(), Qt::RightButton, Qt::NoModifier, menu_case.click);
-  EXPECT_EQ(ShownEntries(view), menu_case.entries);
+  EXPECT_EQ(MenuEntriesAt(view, menu_case.click), menu_case.entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(
