@@ -74,7 +74,6 @@ void BrowserApp::OnContextInitialized() {
   // The work area itself: a panel may take the top or left edge of the screen.
   main_dialog_->SetWindowPos(&CWnd::wndNoTopMost, work_area.left, work_area.top,
                              work_area.right - work_area.left, work_area.bottom - work_area.top, 0);
-  main_dialog_->ShowWindow(SW_SHOW);
 
   RECT client_rect{};
   main_dialog_->GetClientRect(&client_rect);
@@ -87,6 +86,9 @@ void BrowserApp::OnContextInitialized() {
 
   CefBrowserHost::CreateBrowser(window_info, client.get(), StartPageAddress(), browser_settings,
                                 nullptr);
+  // Shown once the browser's view is in it: a window shown empty is made
+  // anew when the view joins, and the window manager would see two.
+  main_dialog_->ShowWindow(SW_SHOW);
   // Asked for at start (korvo --about): the box opens over the main window
   // as its system menu would open it.
   if (show_about_box_) PostMessageW(main_dialog_->GetSafeHwnd(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0);

@@ -36,6 +36,12 @@ bool PopupClientHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<
 void PopupClientHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
   browser_window_ = browser->GetHost()->GetWindowHandle();
   browser_list_.push_back(browser);
+  // The popup may have taken its final size (shown, framed by the window
+  // manager) before its browser was announced, and OnSize could not fit a
+  // browser it did not know: the page fills the client area from now on.
+  RECT client{};
+  if (GetClientRect(GetParent(browser_window_), &client))
+    MoveWindow(browser_window_, 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
 }
 
 void PopupClientHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {

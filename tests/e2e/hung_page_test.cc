@@ -1,6 +1,7 @@
-// A page whose script never returns, ended by the user's Alt+F4 or by SIGTERM
-// in the built shell under Xvfb with openbox: what it stored a second before
-// it hung is there at the next start.
+// A page whose script never returns, ended by the user's Alt+F4, by SIGTERM or
+// by its own CloseWindow just before it hung, in the built shell under Xvfb
+// with openbox: what it stored a second before it hung is there at the next
+// start.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -14,9 +15,12 @@ using namespace korvo::test;
 
 namespace {
 
+enum class Ending { kKeys, kSigterm, kCloseWindow };
+
 struct HungEnd {
   const char* name;
-  const char* keys;  // else SIGTERM
+  Ending ending;
+  const char* keys;
 };
 
 void PrintTo(const HungEnd& end, std::ostream* out) { *out << end.name; }
@@ -38,16 +42,17 @@ TEST_P(HungPageTest, LastWriteBeforeTheHangIsKept) {
     ShellProcess shell(folder, x.display(), pages.arguments());
     const QString main_window = shell.LoadedMainWindow(x);
     ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+    const QString closing = end.ending == Ending::kCloseWindow ? "cef.korvo.CloseWindow();" : "";
     pages.Evaluate("index.html", QString("localStorage.setItem('kept', '%1');"
-                                         " setTimeout(() => { for (;;) {} }, 1000); true")
-                                     .arg(value));
+                                         " setTimeout(() => { %2 for (;;) {} }, 1000); true")
+                                     .arg(value, closing));
     RunEventsFor(std::chrono::milliseconds(1500));
 
     QElapsedTimer ending;
     ending.start();
-    if (end.keys)
+    if (end.ending == Ending::kKeys)
       x.PressKeyIn(main_window, end.keys);
-    else
+    else if (end.ending == Ending::kSigterm)
       ::kill(pid_t(shell.pid()), SIGTERM);
     EXPECT_TRUE(WaitUntil(
         [&] {
@@ -57,7 +62,7 @@ TEST_P(HungPageTest, LastWriteBeforeTheHangIsKept) {
         << "the window stayed";
     ASSERT_TRUE(shell.WaitForExit(15000));
     EXPECT_LT(ending.elapsed(), 9000);
-    if (end.keys) {
+    if (end.ending != Ending::kSigterm) {
       EXPECT_TRUE(shell.ExitedNormally());
       EXPECT_EQ(shell.ExitCode(), 0);
     } else {
@@ -72,7 +77,9 @@ TEST_P(HungPageTest, LastWriteBeforeTheHangIsKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, HungPageTest,
-                         testing::Values(HungEnd{"AltF4", "alt+F4"}, HungEnd{"SIGTERM", nullptr}),
+                         testing::Values(HungEnd{"AltF4", Ending::kKeys, "alt+F4"},
+                                         HungEnd{"SIGTERM", Ending::kSigterm, nullptr},
+                                         HungEnd{"CloseWindow", Ending::kCloseWindow, nullptr}),
                          [](const testing::TestParamInfo<HungEnd>& info) {
                            return std::string(info.param.name);
                          });

@@ -64,6 +64,35 @@ TEST_F(MainWindowTest, ShowsTheBorderlessMainWindowOverTheWorkArea) {
 
 // A second start restores and activates the first instance's window and ends
 // with 0; the first goes on.
+// The window manager meets one main window from the start: mapped once, with
+// the page's view already in it, and its X id never changes, so scripts and
+// tools that keep the id keep the window.
+TEST_F(MainWindowTest, MainWindowIsMappedOnceWithOneId) {
+  ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+  // Every change of the window manager's list of managed windows, from
+  // before the shell starts.
+  QProcess spy;
+  spy.start("xprop", {"-display", x_.display(), "-root", "-spy", "_NET_CLIENT_LIST"});
+  ASSERT_TRUE(spy.waitForStarted());
+  ASSERT_TRUE(WaitUntil([&] { return spy.bytesAvailable() > 0; }));
+  ShellProcess shell(folder, x_.display());
+  const QString main_window = shell.LoadedMainWindow(x_);
+  ASSERT_FALSE(main_window.isEmpty());
+  // The first second is when a window made anew would show.
+  RunEventsFor(std::chrono::seconds(1));
+  spy.kill();
+  spy.waitForFinished();
+
+  QStringList lists;
+  for (const QString& line : QString(spy.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+    lists << line.section('#', 1).simplified();
+  // Managed from the first list that holds it to the last, never another.
+  const QString id = "0x" + QString::number(main_window.toULongLong(), 16);
+  while (!lists.isEmpty() && lists.first().isEmpty()) lists.removeFirst();
+  ASSERT_FALSE(lists.isEmpty());
+  for (const QString& list : lists) EXPECT_EQ(list, id) << lists.join(" | ").toStdString();
+}
+
 TEST_F(MainWindowTest, SecondStartBringsTheFirstForwardAndExitsZero) {
   ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
   ShellProcess first(folder, x_.display());

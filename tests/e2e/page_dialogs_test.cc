@@ -31,16 +31,6 @@ window.OnDownloadComplete = () => {};
       .arg(server.Url("/report.bin").toString());
 }
 
-// A download that runs for a while, so that it is under way when the save
-// dialog opens.
-HttpReply SlowDownload() {
-  HttpReply reply(200, "application/octet-stream", QByteArray(512 * 1024, 'r'));
-  reply.headers = {{"Content-Disposition", "attachment; filename=report.bin"}};
-  reply.pieces = 50;
-  reply.piece_interval_ms = 100;
-  return reply;
-}
-
 // The built shell on a display of its own, its start page loaded.
 struct StartedShell {
   explicit StartedShell(const QString& start_page)
@@ -112,7 +102,7 @@ TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
   std::optional<XSession> x(std::in_place);
   ASSERT_TRUE(x->IsRunning());
   LoopbackHttpServer server;
-  server.Serve("/report.bin", SlowDownload());
+  server.Serve("/report.bin", SlowDownload("report.bin"));
   ShellFolder folder(KORVO_EXECUTABLE, DialogsPage(server));
   ShellPages pages(folder);
   const QString value = QString("%1 %2").arg(dialog_kind.name, end.name);
@@ -261,6 +251,72 @@ TEST(PageDialogsTest, AlertAfterAlertEndsWithThreeAltF4) {
   EXPECT_LE(presses, 3);
 }
 
+// After two window-manager closes in a row the page's message boxes are
+// refused, never its file chooser, which opens in the user's home (not the
+// program's folder) and then where the user last chose from; the shell's own
+// load of the start page (BackIndex) gives the page its message boxes back.
+TEST(PageDialogsTest, RefusedMessageBoxesLeaveTheChooserAndComeBackWithBackIndex) {
+  StartedShell started(R"(<html><body><input id=chooser type=file><script>
+window.log = [];
+document.getElementById('chooser').onchange = (event) => {
+  const file = event.target.files[0];
+  // Cleared, so that choosing the same file again is a change too.
+  event.target.value = '';
+  file.text().then(text => log.push(file.name + ' ' + text));
+};
+</script></body></html>)");
+  ASSERT_TRUE(started.ready()) << started.shell.Errors().toStdString();
+  started.folder.WriteFile("home/pick.txt", "from home");
+  started.folder.WriteFile("pick.txt", "from the program's folder");
+  started.folder.WriteFile("home/docs/again.txt", "from docs");
+  XSession& x = started.x;
+  const auto dialog_after = [&](const char* script) {
+    started.pages.Evaluate("index.html", QString(script) + "; true");
+    return started.shell.WaitForOtherWindow(x, started.main_window);
+  };
+  const auto choose = [&](const QString& typed) {
+    const QString chooser = dialog_after("document.getElementById('chooser').click()");
+    if (chooser.isEmpty()) return false;
+    x.PressKeyIn(chooser, "ctrl+a");
+    x.Run("xdotool", {"type", "--delay", "20", typed});
+    x.PressKeyIn(chooser, "Return");
+    return true;
+  };
+
+  started.pages.Evaluate("index.html",
+                         "setTimeout(() => {"
+                         " alert('first'); alert('second');"
+                         " log.push('confirm ' + confirm('third')); }); true");
+  for (int close = 0; close < 2; ++close) {
+    const QString dialog = started.shell.WaitForOtherWindow(x, started.main_window);
+    ASSERT_FALSE(dialog.isEmpty()) << "close " << close;
+    x.PressKeyIn(dialog, "alt+F4");
+    ASSERT_TRUE(WaitUntil([&] { return !started.shell.OtherWindows(x, {}).contains(dialog); }));
+  }
+  // The third was answered at once, without being shown.
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "log.join() === 'confirm false'"));
+  EXPECT_EQ(started.shell.OtherWindows(x, {started.main_window}), QStringList());
+
+  // A name typed alone is looked up where the chooser opened.
+  ASSERT_TRUE(choose("pick.txt")) << "the file chooser was refused";
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "log[1] === 'pick.txt from home'"))
+      << started.pages.Evaluate("index.html", "log.join()").toString().toStdString();
+  ASSERT_TRUE(choose(started.folder.home() + "/docs/again.txt"));
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "log[2] === 'again.txt from docs'"));
+  ASSERT_TRUE(choose("again.txt"));
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "log[3] === 'again.txt from docs'"))
+      << started.pages.Evaluate("index.html", "log.join()").toString().toStdString();
+
+  started.pages.Evaluate("index.html", "cef.korvo.BackIndex(); true");
+  ASSERT_TRUE(started.pages.WaitFor("index.html",
+                                    "document.readyState === 'complete' && "
+                                    "window.log && log.length === 0"));
+  const QString shown = dialog_after("setTimeout(() => { alert('back'); window.back = true; })");
+  ASSERT_FALSE(shown.isEmpty()) << "still refused after BackIndex";
+  x.PressKeyIn(shown, "Return");
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "window.back === true"));
+}
+
 // The page's dialog is titled like the window it belongs to, not with the
 // page's address (which shows where the program is installed), and sits
 // over the middle of that window, frame included.
@@ -301,7 +357,7 @@ TEST(PageDialogsTest, AlertIsTitledAndCentredLikeItsWindow) {
 // requests reach the network, and DevTools answers.
 TEST(PageDialogsTest, PagesRunWhileTheSaveDialogIsOpen) {
   LoopbackHttpServer server;
-  server.Serve("/report.bin", SlowDownload());
+  server.Serve("/report.bin", SlowDownload("report.bin"));
   server.Serve("/ping", HttpReply(200, "text/plain", "pong"));
   StartedShell started(DialogsPage(server));
   ASSERT_TRUE(started.ready()) << started.shell.Errors().toStdString();

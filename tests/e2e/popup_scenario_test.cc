@@ -124,3 +124,44 @@ addEventListener('keydown', e => {
       << pages.Evaluate("index.html", "closes.join()").toString().toStdString();
   EXPECT_TRUE(shell.IsRunning());
 }
+
+// Popup after popup, each page is laid out at exactly its window's client
+// area, in device pixels: none reaches under the frame, whichever comes
+// first, the window manager's frame or the browser.
+TEST(PopupScenarioTest, EveryPopupsPageFillsItsClientArea) {
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  ShellFolder folder(KORVO_EXECUTABLE, R"(<html><body><script>
+function openPopup(name) {
+  cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html?' + name), name);
+  return true;
+}
+</script></body></html>)");
+  folder.WriteFile("webapp/popup.html", "<html><body>fits</body></html>");
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(), pages.arguments());
+  ASSERT_TRUE(pages.WaitFor("index.html", "typeof openPopup === 'function'"));
+  for (int round = 1; round <= 12; ++round) {
+    const QString name = QString("Fit%1").arg(round);
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(pages.Evaluate("index.html", "openPopup('" + name + "')").toBool());
+    const QString popup = x.WaitForWindow("^" + name + "$");
+    ASSERT_FALSE(popup.isEmpty());
+    ASSERT_TRUE(pages.WaitFor("popup.html?" + name, "document.readyState === 'complete'"));
+    QString page_size;
+    QString client_size;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          page_size = pages
+                          .Evaluate("popup.html?" + name,
+                                    "innerWidth * devicePixelRatio + 'x' +"
+                                    " innerHeight * devicePixelRatio")
+                          .toString();
+          const QRect client = ClientRect(x, popup);
+          client_size = QString("%1x%2").arg(client.width()).arg(client.height());
+          return page_size == client_size;
+        },
+        std::chrono::seconds(3)))
+        << "page " << page_size.toStdString() << ", client area " << client_size.toStdString();
+  }
+}

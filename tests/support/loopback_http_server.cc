@@ -97,4 +97,12 @@ void LoopbackHttpServer::SendPieces(QTcpSocket* socket, QByteArray rest, int pie
   });
 }
 
+HttpReply SlowDownload(const QByteArray& file_name) {
+  HttpReply reply(200, "application/octet-stream", QByteArray(512 * 1024, 'r'));
+  reply.headers = {{"Content-Disposition", "attachment; filename=" + file_name}};
+  reply.pieces = 50;
+  reply.piece_interval_ms = 100;
+  return reply;
+}
+
 }  // namespace korvo::test

@@ -34,6 +34,10 @@ struct HttpReply {
   qsizetype drop_after = -1;
 };
 
+// A download of half a megabyte named file_name that takes five seconds, so
+// that it is still under way when its save dialog opens.
+HttpReply SlowDownload(const QByteArray& file_name);
+
 // Serves on the main thread's event loop; lives as long as the test.
 class LoopbackHttpServer : public QObject {
  public:

@@ -8,6 +8,7 @@
 #include "qt/file_path.h"
 #include "qt/qt_string.h"
 #include "qt/thread_check.h"
+#include "win/nested_loops.h"
 #include "win/widget_handles.h"
 
 namespace korvo::cef {
@@ -23,7 +24,7 @@ class MainFrame : public CefFrame {
   // CefFrame methods:
   void LoadURL(const CefString& url) override {
     REQUIRE_UI_THREAD();
-    if (QWebEnginePage* page = browser_->page()) page->load(UrlFromText(url));
+    if (Page* page = browser_->page()) page->LoadFromShell(UrlFromText(url));
   }
 
   void LoadString(const CefString& string_val, const CefString& url) override {
@@ -65,14 +66,20 @@ class MainFrame : public CefFrame {
   IMPLEMENT_REFCOUNTING(MainFrame);
 };
 
-// A handle for the view whose WM_CLOSE closes the browser.
+// A handle for the view whose WM_CLOSE closes the browser; the window it is
+// in being destroyed (WM_DESTROY) closes it without asking.
 HWND RegisterBrowserWindow(QWebEngineView* view, CefRefPtr<Browser> browser) {
   return korvo::win::RegisterWidget(view, [browser](UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_CLOSE) {
-      browser->CloseBrowser(false);
-      return LRESULT(0);
+    switch (message) {
+      case WM_CLOSE:
+        browser->CloseBrowser(false);
+        return LRESULT(0);
+      case WM_DESTROY:
+        browser->CloseWithView();
+        return LRESULT(0);
+      default:
+        return DefWindowProcW(browser->GetWindowHandle(), message, wparam, lparam);
     }
-    return DefWindowProcW(browser->GetWindowHandle(), message, wparam, lparam);
   });
 }
 
@@ -133,11 +140,9 @@ CefRefPtr<CefLoadHandler> Browser::LoadHandler() {
   return closed_ || !client_ ? nullptr : client_->GetLoadHandler();
 }
 
-void Browser::ViewDestroyed() {
+void Browser::CloseWithView() {
   REQUIRE_UI_THREAD();
-  if (closed_) return;
-  view_.clear();
-  FinishClose();
+  if (!closed_) FinishClose();
 }
 
 void Browser::Discard() {
@@ -149,12 +154,15 @@ void Browser::FinishClose() {
   CefRefPtr<Browser> keep_alive(this);
   CefRefPtr<CefLifeSpanHandler> life_span = LifeSpanHandler();
   closed_ = true;
+  // Whatever the page waits for goes with it, answered as cancelled; the
+  // dialogs' nested loops return before the view and page are deleted.
+  if (page_) page_->CloseDialogs();
   if (life_span) life_span->OnBeforeClose(this);
   handle_ = nullptr;
   if (Engine* engine = Engine::Get()) engine->RemoveBrowser(this);
   if (view_) {
     view_->hide();
-    view_->deleteLater();
+    korvo::win::AfterNestedLoops([view = view_] { delete view.data(); });
   }
 }
 
@@ -172,7 +180,7 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& window_info, CefRefPtr<C
   CefRefPtr<Browser> browser = new Browser(engine, engine->NextBrowserId(), client, view);
   view->setGeometry(window_info.x, window_info.y, window_info.width, window_info.height);
   UseContextMenu(view);
-  QObject::connect(view, &QObject::destroyed, engine, [browser] { browser->ViewDestroyed(); });
+  QObject::connect(view, &QObject::destroyed, engine, [browser] { browser->CloseWithView(); });
   browser->SetWindowHandle(RegisterBrowserWindow(view, browser));
   engine->AddBrowser(browser, view);
 

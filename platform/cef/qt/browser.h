@@ -50,8 +50,9 @@ class Browser : public CefBrowser, public CefBrowserHost {
   QWebEngineView* view() const { return view_; }
 
   void SetWindowHandle(CefWindowHandle handle) { handle_ = handle; }
-  // Its view was destroyed with its parent: the browser closes without asking.
-  void ViewDestroyed();
+  // Its view goes (destroyed, or its window is): the browser closes without
+  // asking its client.
+  void CloseWithView();
   // At shutdown: closes without telling the client.
   void Discard();
 

@@ -136,8 +136,16 @@ void DownloadTracker::AskWhereToSave(const QString& proposed_path) {
   part_path_ = PartFilePath(proposed_path);
   SaveTo(part_path_);
   PauseWhileAsking();
-  AskSavePath(browser_->view(), proposed_path, this,
-              [this](const QString& chosen) { OnUserAnswer(chosen); });
+  save_dialog_ = AskSavePath(browser_->view(), proposed_path, this,
+                             [this](const QString& chosen) { OnUserAnswer(chosen); });
+}
+
+void DownloadTracker::CancelAsking() {
+  if (!awaiting_answer_) return;
+  if (save_dialog_)
+    save_dialog_->reject();
+  else
+    OnUserAnswer(QString());
 }
 
 void DownloadTracker::EndResumed() {
@@ -196,6 +204,9 @@ void DownloadTracker::PauseWhileAsking() {
 
 void DownloadTracker::OnUserAnswer(const QString& chosen) {
   REQUIRE_UI_THREAD();
+  // The first answer counts: the dialog may go after the download was
+  // cancelled.
+  if (!awaiting_answer_) return;
   awaiting_answer_ = false;
   if (chosen.isEmpty()) {
     request_->cancel();

@@ -2,8 +2,10 @@
 // the download handler of the browser that started it.
 #pragma once
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
 #include <deque>
@@ -75,6 +77,11 @@ class DownloadTracker : public QObject {
   void AskWhereToSave(const QString& proposed_path);
   // The engine started the download anew (resuming it by itself): it ends.
   void EndResumed();
+  // Cancels it if it still waits for the user's choice of place, closing the
+  // save dialog.
+  void CancelAsking();
+
+  const Browser* browser() const { return browser_.get(); }
 
   // The download as it is now, for the download handler.
   CefRefPtr<CefDownloadItem> Snapshot() const;
@@ -103,6 +110,7 @@ class DownloadTracker : public QObject {
   // A download into a part file while the user chooses its place.
   QString part_path_;
   bool awaiting_answer_ = false;
+  QPointer<QDialog> save_dialog_;
   QString chosen_path_;
   bool moved_ = false;
   bool failed_ = false;  // it ended without becoming the chosen file

@@ -72,6 +72,12 @@ void Downloads::CancelUnfinished() {
   trackers_.clear();
 }
 
+void Downloads::CancelAskingFor(const Browser* browser) {
+  for (const QPointer<DownloadTracker>& tracker : trackers_) {
+    if (tracker && tracker->browser() == browser) tracker->CancelAsking();
+  }
+}
+
 void Downloads::OnDownloadRequested(QWebEngineDownloadRequest* request) {
   REQUIRE_UI_THREAD();
   // The engine resumes an interrupted download by itself as a new request:

@@ -12,6 +12,7 @@ class QWebEngineProfile;
 
 namespace korvo::cef {
 
+class Browser;
 class DownloadTracker;
 
 // A child of the engine; follows every download of the profile.
@@ -22,6 +23,9 @@ class Downloads : public QObject {
   // Cancels the downloads still under way, as the engine goes: a paused one
   // would keep Chromium from shutting down, and their part files go.
   void CancelUnfinished();
+  // The browser closed: its downloads still waiting for the user's choice of
+  // place are cancelled, their save dialogs closed.
+  void CancelAskingFor(const Browser* browser);
 
  private:
   // Asks OnBeforeDownload, then accepts or cancels: the engine wants the

@@ -28,8 +28,10 @@
 #include "qt/file_path.h"
 #include "qt/qt_string.h"
 #include "qt/script_bridge.h"
+#include "qt/teardown.h"
 #include "qt/thread_check.h"
 #include "qt/translations.h"
+#include "win/nested_loops.h"
 #include "win/process_end.h"
 
 namespace korvo::cef {
@@ -57,12 +59,20 @@ constexpr qint64 kPageAnswerLimitMs = 300;
 // seconds after the write; the margin covers the write.
 constexpr unsigned long kStorageCommitWaitMs = 5500;
 
-// Runs the loop while the condition holds, for at most the given time.
+// How often a wait looks at its condition between events.
+constexpr int kConditionCheckMs = 10;
+
+// Runs the loop while the condition holds, for at most the given time,
+// sleeping while no event comes: the engine's own threads need the CPU for
+// what is waited for.
 void RunEventsWhile(const std::function<bool()>& condition, qint64 limit_ms,
                     QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents) {
   QElapsedTimer timer;
   timer.start();
-  while (condition() && timer.elapsed() < limit_ms) QCoreApplication::processEvents(flags, 20);
+  QTimer wake;
+  wake.start(kConditionCheckMs);
+  while (condition() && !timer.hasExpired(limit_ms))
+    QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
 }
 
 // The process's command line after the application's changes.
@@ -170,7 +180,7 @@ Engine::Engine(CefRefPtr<CefApp> app, bool single_process, QWebEngineProfile* pr
   g_engine = this;
   korvo::win::SetProcessEndWork([this] { return EndWithProcess(); });
   // Chromium, now started, has reset the signal handlers.
-  korvo::win::HandleTerminationSignals();
+  korvo::win::ReclaimTerminationSignals();
 }
 
 Engine::~Engine() {
@@ -192,6 +202,7 @@ void Engine::AddBrowser(CefRefPtr<Browser> browser, QWebEngineView* view) {
 }
 
 void Engine::RemoveBrowser(Browser* browser) {
+  downloads_->CancelAskingFor(browser);
   browsers_.removeIf([browser](const CefRefPtr<Browser>& open) { return open.get() == browser; });
   views_.removeIf([](const QPointer<QWebEngineView>& view) { return view.isNull(); });
 }
@@ -249,21 +260,21 @@ bool Engine::PagesAnswer() {
 
 bool Engine::EndWithProcess() {
   ending_ = true;
-  // A script that never returns holds the pages' thread, and a page's dialog
-  // whose callback the end cannot leave (the display went) holds the engine:
-  // either way Chromium's teardown would never finish or would break, and
-  // never write what pages stored. Chromium commits local storage by itself a
-  // few seconds after a write: the end waits for that instead and leaves the
-  // teardown out.
-  if (korvo::win::InNestedLoop() || (korvo::win::EventLoopUsable() && !PagesAnswer())) {
+  EngineAtEnd engine{korvo::win::EventLoopUsable(), korvo::win::InNestedLoop(), false};
+  engine.pages_answer = engine.event_loop_usable && !engine.inside_page_dialog && PagesAnswer();
+  if (ChooseTeardown(engine) == Teardown::kStorageOnly) {
+    // Chromium's own commit of local storage comes within seconds of a write.
     korvo::win::ExtendProcessEndLimit(korvo::win::kProcessEndLimitSeconds +
                                       kStorageCommitWaitMs / 1000 + 1);
     QThread::msleep(kStorageCommitWaitMs);
     return false;
   }
-  // Pages see no unload: their scripts are off before they go. Switching them
-  // off takes a turn of the loop, which a lost display does not allow.
-  profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+  // The page's own CloseWindow closes the pages as a browser closes them,
+  // unload handlers and all. Every other end is abrupt: pages see no unload,
+  // their scripts are off before they go. Switching them off takes a turn of
+  // the loop, which a lost display does not allow.
+  if (korvo::win::CurrentEndCause() != korvo::win::EndCause::kRunOver)
+    profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   if (korvo::win::EventLoopUsable()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     LetFirstNavigationsBegin();
@@ -324,8 +335,10 @@ void CefRunMessageLoop() {
 }
 
 void CefQuitMessageLoop() {
-  // Ends every loop running on the main thread, nested ones too.
-  QCoreApplication::exit(0);
+  // In the program the run's end is the process's end, the same way out as
+  // every other end; elsewhere every loop on the main thread returns, nested
+  // ones too.
+  korvo::win::EndRun();
 }
 
 void CefShutdown() {

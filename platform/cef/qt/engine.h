@@ -59,7 +59,8 @@ class Engine : public QObject {
   int NextBrowserId() { return ++last_browser_id_; }
   // Tracks an open browser and its view (the view until it is deleted).
   void AddBrowser(CefRefPtr<Browser> browser, QWebEngineView* view);
-  // The browser stops being open (it closed).
+  // The browser stops being open (it closed): the save dialogs of its
+  // downloads are answered as cancelled.
   void RemoveBrowser(Browser* browser);
 
   // Tells the browser process handler about a render process once per pid.

@@ -10,7 +10,7 @@
 namespace korvo::cef {
 
 void PlaceOwnedDialog(QDialog* dialog, std::function<void()> on_close) {
-  if (QWidget* owner = dialog->parentWidget())
+  if (QWidget* owner = dialog->parentWidget(); owner && dialog->windowTitle().isEmpty())
     dialog->setWindowTitle(owner->window()->windowTitle());
   const HWND hwnd = korvo::win::RegisterWidget(
       dialog, [on_close = std::move(on_close)](UINT message, WPARAM, LPARAM) -> LRESULT {

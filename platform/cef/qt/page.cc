@@ -76,6 +76,16 @@ Page::Page(Engine* engine, CefRefPtr<Browser> browser, QWebEngineView* view)
 
 Page::~Page() = default;
 
+void Page::LoadFromShell(const QUrl& url) {
+  dialogs_.ShellLoadStarted();
+  load(url);
+}
+
+void Page::CloseDialogs() {
+  dialogs_.Close();
+  printing_.Cancel();
+}
+
 void Page::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                     int line, const QString& source) {
   REQUIRE_UI_THREAD();

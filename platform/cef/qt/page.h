@@ -40,6 +40,13 @@ class Page : public QWebEnginePage {
   // While a load callback runs, navigations must wait for the loop.
   bool in_load_signal() const { return load_signal_depth_ > 0; }
 
+  // A load the shell asks for (not the page): the page's dialogs are shown
+  // again if they were refused.
+  void LoadFromShell(const QUrl& url);
+  // The browser closes: the page's open dialogs (print dialog included) are
+  // answered as cancelled, and later ones at once.
+  void CloseDialogs();
+
  protected:
   // QWebEnginePage methods:
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,

@@ -1,14 +1,16 @@
 #include "qt/page_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeDatabase>
-#include <QPointer>
 #include <QWidget>
 
 #include "qt/owned_dialog.h"
 #include "qt/thread_check.h"
+#include "win/nested_loops.h"
 #include "win/process_end.h"
 
 namespace korvo::cef {
@@ -35,22 +37,13 @@ QStringList NameFilterPatterns(const QStringList& accepted_mime_types) {
   return patterns;
 }
 
-// A dialog of the page's, deleted when the call is over unless its window took
-// it along (the popup can close under its page's dialog).
-template <typename Dialog>
-class PageDialog {
- public:
-  explicit PageDialog(Dialog* dialog) : dialog_(dialog) {}
-  ~PageDialog() { delete dialog_.data(); }
-  PageDialog(const PageDialog&) = delete;
-  PageDialog& operator=(const PageDialog&) = delete;
-
-  Dialog* get() const { return dialog_.data(); }
-  Dialog* operator->() const { return dialog_.data(); }
-
- private:
-  const QPointer<Dialog> dialog_;
-};
+// The folder the file chooser opens in: the one last chosen from in this run,
+// else the user's home (never the program's working folder, which for the
+// installed program is its own).
+QString& ChooserFolder() {
+  static QString folder = QDir::homePath();
+  return folder;
+}
 
 }  // namespace
 
@@ -58,33 +51,31 @@ PageDialogs::PageDialogs(QWidget* view) : view_(view) {}
 
 void PageDialogs::Alert(const QString& text) {
   REQUIRE_UI_THREAD();
-  const PageDialog<QMessageBox> box(new QMessageBox(QMessageBox::Information, QString(), text,
-                                                    QMessageBox::Ok,
-                                                    view_ ? view_->window() : nullptr));
-  box->setTextFormat(Qt::PlainText);
-  Run(box.get());
+  QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok,
+                  view_ ? view_->window() : nullptr);
+  box.setTextFormat(Qt::PlainText);
+  Run(&box, true);
 }
 
 bool PageDialogs::Confirm(const QString& text) {
   REQUIRE_UI_THREAD();
-  const PageDialog<QMessageBox> box(new QMessageBox(QMessageBox::Question, QString(), text,
-                                                    QMessageBox::Ok | QMessageBox::Cancel,
-                                                    view_ ? view_->window() : nullptr));
-  box->setTextFormat(Qt::PlainText);
+  QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Ok | QMessageBox::Cancel,
+                  view_ ? view_->window() : nullptr);
+  box.setTextFormat(Qt::PlainText);
   // Enter says yes, as in browsers.
-  box->setDefaultButton(QMessageBox::Ok);
-  Run(box.get());
+  box.setDefaultButton(QMessageBox::Ok);
+  Run(&box, true);
   // A message box ends with the button pressed, not with QDialog's codes.
-  return box.get() && box->clickedButton() == box->button(QMessageBox::Ok);
+  return box.clickedButton() == box.button(QMessageBox::Ok);
 }
 
 bool PageDialogs::Prompt(const QString& text, const QString& default_value, QString* result) {
   REQUIRE_UI_THREAD();
-  const PageDialog<QInputDialog> input(new QInputDialog(view_ ? view_->window() : nullptr));
-  input->setLabelText(text);
-  input->setTextValue(default_value);
-  if (!Run(input.get()) || !input.get()) return false;
-  *result = input->textValue();
+  QInputDialog input(view_ ? view_->window() : nullptr);
+  input.setLabelText(text);
+  input.setTextValue(default_value);
+  if (!Run(&input, true)) return false;
+  *result = input.textValue();
   return true;
 }
 
@@ -92,45 +83,62 @@ QStringList PageDialogs::ChooseFiles(QWebEnginePage::FileSelectionMode mode,
                                      const QStringList& old_files,
                                      const QStringList& accepted_mime_types) {
   REQUIRE_UI_THREAD();
-  const PageDialog<QFileDialog> chooser(new QFileDialog(view_ ? view_->window() : nullptr));
+  // Titled by Qt for what it does ("Open", "Save As"), in the app's language.
+  QFileDialog chooser(view_ ? view_->window() : nullptr, QString(), ChooserFolder());
   // Qt's own dialog, whose loop this process runs and can end.
-  chooser->setOption(QFileDialog::DontUseNativeDialog);
+  chooser.setOption(QFileDialog::DontUseNativeDialog);
   switch (mode) {
     case QWebEnginePage::FileSelectOpenMultiple:
-      chooser->setFileMode(QFileDialog::ExistingFiles);
+      chooser.setFileMode(QFileDialog::ExistingFiles);
       break;
     case QWebEnginePage::FileSelectUploadFolder:
-      chooser->setFileMode(QFileDialog::Directory);
+      chooser.setFileMode(QFileDialog::Directory);
       break;
     case QWebEnginePage::FileSelectSave:
-      chooser->setFileMode(QFileDialog::AnyFile);
-      chooser->setAcceptMode(QFileDialog::AcceptSave);
+      chooser.setFileMode(QFileDialog::AnyFile);
+      chooser.setAcceptMode(QFileDialog::AcceptSave);
       break;
     case QWebEnginePage::FileSelectOpen:
-      chooser->setFileMode(QFileDialog::ExistingFile);
+      chooser.setFileMode(QFileDialog::ExistingFile);
       break;
   }
-  if (!old_files.isEmpty()) chooser->selectFile(old_files.first());
+  if (!old_files.isEmpty()) chooser.selectFile(old_files.first());
   const QStringList patterns = NameFilterPatterns(accepted_mime_types);
   if (!patterns.isEmpty())
-    chooser->setNameFilters({patterns.join(QLatin1Char(' ')), QStringLiteral("*")});
-  return Run(chooser.get()) && chooser.get() ? chooser->selectedFiles() : QStringList();
+    chooser.setNameFilters({patterns.join(QLatin1Char(' ')), QStringLiteral("*")});
+  if (!Run(&chooser, false)) return QStringList();
+  const QStringList chosen = chooser.selectedFiles();
+  // A path typed in full leaves the dialog's own folder where it was.
+  if (!chosen.isEmpty()) ChooserFolder() = QFileInfo(chosen.first()).absolutePath();
+  return chosen;
 }
 
-bool PageDialogs::Run(QDialog* dialog) {
-  bool closed_by_window_manager = false;
-  if (korvo::win::ProcessEnding() || window_manager_closes_ >= kWindowManagerClosesBeforeRefusing)
+void PageDialogs::ShellLoadStarted() {
+  if (state_ == State::kRefusing) state_ = State::kOpen;
+  window_manager_closes_ = 0;
+}
+
+void PageDialogs::Close() {
+  state_ = State::kClosed;
+  if (open_dialog_) open_dialog_->reject();
+}
+
+bool PageDialogs::Run(QDialog* dialog, bool may_be_refused) {
+  if (korvo::win::ProcessEnding() || state_ == State::kClosed ||
+      (may_be_refused && state_ == State::kRefusing))
     return false;
-  PlaceOwnedDialog(dialog, [&] {
+  bool closed_by_window_manager = false;
+  PlaceOwnedDialog(dialog, [&closed_by_window_manager, dialog] {
     closed_by_window_manager = true;
     dialog->reject();
   });
-  const korvo::win::NestedLoopScope scope([guard = QPointer<QDialog>(dialog)] {
-    if (guard) guard->reject();
-  });
+  open_dialog_ = dialog;
+  const korvo::win::NestedLoopScope scope([dialog] { dialog->reject(); });
   const bool accepted = dialog->exec() == QDialog::Accepted;
+  open_dialog_.clear();
   window_manager_closes_ = closed_by_window_manager ? window_manager_closes_ + 1 : 0;
+  if (state_ == State::kOpen && window_manager_closes_ >= kWindowManagerClosesBeforeRefusing)
+    state_ = State::kRefusing;
   return accepted;
 }
-
 }  // namespace korvo::cef

@@ -56,6 +56,10 @@ void PagePrinting::Print() {
   ShowOwnedDialog(dialog_);
 }
 
+void PagePrinting::Cancel() {
+  if (dialog_) dialog_->reject();
+}
+
 void PagePrinting::PrintAccepted() {
   REQUIRE_UI_THREAD();
   printing_ = true;

@@ -24,6 +24,8 @@ class PagePrinting {
   // Opens the print dialog, unless one is open or a print is under way: a
   // page calling print() again meanwhile gets no second dialog.
   void Print();
+  // Answers an open print dialog as cancelled: nothing is printed.
+  void Cancel();
 
  private:
   void PrintAccepted();

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QTimer>
+#include <memory>
 #include <utility>
 
 #include "qt/owned_dialog.h"
@@ -16,11 +17,11 @@ SaveDialog& CurrentSaveDialog() {
 
 }  // namespace
 
-void AskSavePath(QWidget* parent, const QString& proposed_path, QObject* context,
-                 std::function<void(const QString&)> answer) {
+QDialog* AskSavePath(QWidget* parent, const QString& proposed_path, QObject* context,
+                     std::function<void(const QString&)> answer) {
   if (const SaveDialog test_dialog = CurrentSaveDialog()) {
     QTimer::singleShot(0, context, [=] { answer(test_dialog(parent, proposed_path)); });
-    return;
+    return nullptr;
   }
   auto* dialog = new QFileDialog(parent ? parent->window() : nullptr);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -28,12 +29,18 @@ void AskSavePath(QWidget* parent, const QString& proposed_path, QObject* context
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->selectFile(proposed_path);
-  QObject::connect(dialog, &QFileDialog::finished, context, [dialog, answer](int result) {
+  auto answered = std::make_shared<bool>(false);
+  QObject::connect(dialog, &QFileDialog::finished, context, [dialog, answer, answered](int result) {
+    *answered = true;
     answer(result == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString());
+  });
+  QObject::connect(dialog, &QObject::destroyed, context, [answer, answered] {
+    if (!*answered) answer(QString());
   });
   // Deleted with the download, if that goes first.
   QObject::connect(context, &QObject::destroyed, dialog, &QObject::deleteLater);
   ShowOwnedDialog(dialog);
+  return dialog;
 }
 
 void SetSaveDialog(SaveDialog dialog) { CurrentSaveDialog() = std::move(dialog); }

@@ -6,17 +6,19 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QObject;
 class QWidget;
 
 namespace korvo::cef {
 
 // Asks where a download goes, in a save dialog owned by the parent's window
-// and proposing the path (by default the desktop's file dialog). answer gets
-// the chosen path, or an empty text when the user cancelled; it is not called
-// when the context goes first.
-void AskSavePath(QWidget* parent, const QString& proposed_path, QObject* context,
-                 std::function<void(const QString&)> answer);
+// and proposing the path (by default the desktop's file dialog), and returns
+// that dialog (null for a test's own). answer gets the chosen path, or an
+// empty text when the user cancelled or the dialog went unanswered (its
+// window took it along); it is not called when the context goes first.
+QDialog* AskSavePath(QWidget* parent, const QString& proposed_path, QObject* context,
+                     std::function<void(const QString&)> answer);
 
 // A save dialog of a test's own: returns the chosen path, or an empty text to
 // cancel. Called from the event loop once the download has begun.

@@ -6,8 +6,9 @@ namespace korvo::win {
 
 // Opens /dev/null for each of descriptors 0-2 that is closed, so that no file
 // or socket opened later takes its number (the X connection would otherwise
-// receive the diagnostic lines), and ignores SIGPIPE, so that a reader of
-// standard output that goes away costs only the lines. Runs from the
+// receive the diagnostic lines); makes writes to a standard output pipe
+// never wait, and ignores SIGPIPE, so that a reader of standard output that
+// stops reading or goes away costs only the lines. Runs from the
 // executable's pre-initialisers, before any library's initialiser: system
 // calls only.
 void PrepareStandardDescriptors(int argc, char** argv, char** environment);

@@ -46,7 +46,7 @@ int AfxWinMain(int argc, char** argv) {
   application->m_argv = argv;
   // Qt keeps a reference to the count: it lives in the application object.
   QApplication qt_application(application->m_argc, application->m_argv);
-  korvo::win::HandleTerminationSignals();
+  korvo::win::HandleProcessEnd();
   korvo::win::AnnounceWorkAreaChanges();
   korvo::win::ReceiveMessagesFromOtherProcesses();
   korvo::win::DeliverCloseRequestsOfBlockedWindows();

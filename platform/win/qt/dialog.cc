@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "qt/window_frame.h"
 #include "qt/window_registry.h"
 #include "win/afxwin.h"
+#include "win/nested_loops.h"
 
 namespace korvo::win {
 namespace {
@@ -140,6 +142,21 @@ HWND CreateDialogWindow(const DialogTemplate& dialog, HWND owner) {
   return hwnd;
 }
 
+// A template's WS_VISIBLE shows the window once the turn of the loop that
+// made it is over, unless the program showed or hid it meanwhile: a window
+// shown before the page's view joins it is made anew by Qt, a second window
+// for the window manager. Nothing is handled in between, so nobody sees the
+// difference.
+void ShowOnceCreated(HWND hwnd) {
+  WindowRecord* record = FindWindowRecord(hwnd);
+  if (!record) return;
+  record->show_pending = true;
+  QTimer::singleShot(0, record->widget.data(), [hwnd] {
+    if (const WindowRecord* pending = FindWindowRecord(hwnd); pending && pending->show_pending)
+      ShowWindow(hwnd, SW_SHOW);
+  });
+}
+
 // The owner of a modal dialog run without a parent, as the framework picks
 // it: the application's main window, the unowned top-level window above the
 // active one, else the first shown unowned top-level window.
@@ -177,7 +194,7 @@ BOOL CDialog::Create(UINT template_id, CWnd* parent) {
       korvo::win::CreateDialogWindow(*dialog_template, parent ? parent->m_hWnd : nullptr);
   korvo::win::AttachWindowObject(this, hwnd);
   SendMessage(WM_INITDIALOG);
-  if (dialog_template->style & WS_VISIBLE && !modal_) ShowWindow(SW_SHOW);
+  if (dialog_template->style & WS_VISIBLE && !modal_) korvo::win::ShowOnceCreated(hwnd);
   return TRUE;
 }
 
@@ -198,9 +215,13 @@ std::intptr_t CDialog::DoModal() {
   korvo::win::AnswerEnterAndEscape(window, hwnd, *korvo::win::FindDialogTemplate(template_id_));
   CenterWindow();
   ShowWindow(SW_SHOW);
-  // The dialog's own loop; it ends with EndDialog or with the window.
-  while (!ended_ && IsWindow(hwnd)) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // The dialog's own loop; it ends with EndDialog or with the window, and
+  // as cancelled when the process ends meanwhile.
+  {
+    const korvo::win::NestedLoopScope scope([this] { EndDialog(IDCANCEL); });
+    while (!ended_ && IsWindow(hwnd)) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
   }
   modal_ = false;
   if (IsWindow(hwnd)) DestroyWindow();

@@ -14,6 +14,7 @@
 #include "qt/window_registry.h"
 #include "qt/x11_connection.h"
 #include "win/afxwin.h"
+#include "win/nested_loops.h"
 #include "win/process_end.h"
 
 namespace korvo::win {
@@ -147,20 +148,22 @@ BOOL DestroyWindow(HWND hwnd) {
     }
   }
   korvo::win::ForgetWindow(hwnd);
-  // Later: the window may be ending from inside one of its own events.
+  // Later: the window may be ending from inside one of its own events, or
+  // under a page's dialog whose caller still uses what it holds.
   if (widget) {
     widget->hide();
-    widget->deleteLater();
+    korvo::win::AfterNestedLoops([widget] { delete widget.data(); });
   }
   return TRUE;
 }
 
 BOOL ShowWindow(HWND hwnd, int command) {
-  const korvo::win::WindowRecord* record = FindWindowRecord(hwnd);
+  korvo::win::WindowRecord* record = FindWindowRecord(hwnd);
   if (!record) return FALSE;
   if (record->foreign_x_window) {
     return korvo::win::ShowForeignWindow(record->foreign_x_window, command);
   }
+  record->show_pending = false;
   QWidget* widget = record->widget;
   const BOOL was_visible = widget->isVisible();
   switch (command) {

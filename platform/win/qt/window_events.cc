@@ -61,7 +61,8 @@ class WindowEventFilter : public QObject {
 };
 
 // Qt ignores the close request of a window under a modal dialog; its
-// message goes out here instead.
+// message goes out here instead. The window's code decides what becomes of
+// the dialog (a popup closed under its page's alert answers it).
 bool PostCloseOfBlockedWindow(x11::XWindow window) {
   QWidget* modal = QApplication::activeModalWidget();
   if (!modal) return false;
@@ -69,7 +70,7 @@ bool PostCloseOfBlockedWindow(x11::XWindow window) {
     if (!widget->testAttribute(Qt::WA_WState_Created) || widget->internalWinId() != window)
       continue;
     const HWND hwnd = HandleOfWidget(widget);
-    if (!hwnd || widget == modal || widget->isAncestorOf(modal)) return false;
+    if (!hwnd || widget == modal) return false;
     PostMessageW(hwnd, WM_CLOSE, 0, 0);
     return true;
   }

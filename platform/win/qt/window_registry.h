@@ -21,6 +21,7 @@ struct WindowRecord {
   MessageHandler handler;                     // empty: DefWindowProcW
   DWORD style;                                // GWL_STYLE; WS_VISIBLE is read from the widget
   std::map<std::wstring, HANDLE> properties;  // SetPropW values of this process
+  bool show_pending = false;                  // its template's WS_VISIBLE, not yet acted on
 };
 
 // A new handle and its record for the widget; the record goes with the

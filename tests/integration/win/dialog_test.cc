@@ -127,7 +127,10 @@ TEST_F(DialogTest, TemplateStylesBecomeWindowFlags) {
   main_window.Create(IDD_KORVO_DIALOG);
   QWidget* main_widget = WidgetOf(main_window);
   EXPECT_TRUE(main_widget->windowFlags().testFlag(Qt::FramelessWindowHint));
-  EXPECT_TRUE(main_widget->isVisible());
+  // WS_VISIBLE shows it once the turn of the loop that made it is over, so
+  // that what the program puts in it first joins it before it is mapped.
+  EXPECT_FALSE(main_widget->isVisible());
+  EXPECT_TRUE(WaitUntil([&] { return main_widget->isVisible(); }));
 
   RecordingDialog popup(IDD_DIALOG_POP, &main_window);
   popup.Create(IDD_DIALOG_POP, &main_window);

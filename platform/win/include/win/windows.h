@@ -184,11 +184,11 @@ HANDLE CreateMutexW(void* attributes, BOOL initial_owner, LPCWSTR name);
 DWORD GetLastError();
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 HANDLE GetCurrentProcess();
-// Ends the process: its windows disappear at once, the end work of
-// win/process_end.h runs (within its time limit), standard output is flushed.
-// Called inside a page's dialog (win::NestedLoopScope), it returns and the
-// end finishes once that dialog's callback has returned; meanwhile no window
-// message is delivered.
+// Ends the process (win/process_end.h, EndCause::kWindowClosed): its windows
+// disappear at once, the end work runs within its time limit, standard output
+// is flushed. Called inside a nested loop (a page's dialog), it returns and
+// the end finishes once the loops have returned; meanwhile no window message
+// is delivered.
 BOOL TerminateProcess(HANDLE process, UINT exit_code);
 
 // Drives. Implemented in posix/drives.cc.

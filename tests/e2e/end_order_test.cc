@@ -1,0 +1,143 @@
+// Ends that meet something else under way, in the built shell under Xvfb with
+// openbox: a signal during another end, a dialog asked for during the page's
+// own end, a reader of standard output that stopped reading.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+
+#include "support/shell_process.h"
+#include "support/wait_until.h"
+#include "support/x_session.h"
+
+using namespace korvo::test;
+
+namespace {
+
+// A page that hangs a moment after it is told to: its end then waits a few
+// seconds for the engine's own storage commit, long enough to meet a second
+// request.
+const char kHangingPage[] = R"(<html><body><script>
+function HangSoon() { setTimeout(() => { for (;;) {} }, 300); return true; }
+</script></body></html>)";
+
+struct SecondRequest {
+  const char* name;
+  const char* first_keys;  // else first_signal
+  int first_signal;
+  int second_signal;
+};
+
+void PrintTo(const SecondRequest& request, std::ostream* out) { *out << request.name; }
+
+class SecondRequestTest : public testing::TestWithParam<SecondRequest> {};
+
+}  // namespace
+
+// A termination signal while an end is under way ends the process at once,
+// by that signal: a logout that closes the window and then signals is obeyed.
+TEST_P(SecondRequestTest, EndsAtOnceByTheSignal) {
+  const SecondRequest& request = GetParam();
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  ShellFolder folder(KORVO_EXECUTABLE, kHangingPage);
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(), pages.arguments());
+  const QString main_window = shell.LoadedMainWindow(x);
+  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+  ASSERT_TRUE(pages.Evaluate("index.html", "HangSoon()").toBool());
+  RunEventsFor(std::chrono::milliseconds(800));
+
+  if (request.first_keys)
+    x.PressKeyIn(main_window, request.first_keys);
+  else
+    ::kill(pid_t(shell.pid()), request.first_signal);
+  // The end is under way (the window has gone) and waits for the hung page.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}).isEmpty();
+      },
+      std::chrono::seconds(2)));
+  ASSERT_TRUE(shell.IsRunning());
+  QElapsedTimer second;
+  second.start();
+  ::kill(pid_t(shell.pid()), request.second_signal);
+  ASSERT_TRUE(shell.WaitForExit(10000));
+  EXPECT_LT(second.elapsed(), 1500);
+  EXPECT_FALSE(shell.ExitedNormally());
+  EXPECT_EQ(shell.ExitCode(), request.second_signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SecondRequestTest,
+    testing::Values(SecondRequest{"SigtermThenSigint", nullptr, SIGTERM, SIGINT},
+                    SecondRequest{"SighupThenSighup", nullptr, SIGHUP, SIGHUP},
+                    SecondRequest{"AltF4ThenSigterm", "alt+F4", 0, SIGTERM}),
+    [](const testing::TestParamInfo<SecondRequest>& info) { return std::string(info.param.name); });
+
+// The page ends the program and asks for a dialog right after: the dialog is
+// answered at once without being shown, the window goes, and the program
+// ends with 0 within the end's time limit.
+TEST(EndOrderTest, DialogAskedDuringThePagesOwnEndIsNotShown) {
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>ends</body></html>");
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(), pages.arguments());
+  const QString main_window = shell.LoadedMainWindow(x);
+  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+  QElapsedTimer ending;
+  ending.start();
+  pages.Evaluate("index.html",
+                 "setTimeout(() => { cef.korvo.CloseWindow(); alert('late'); alert('later'); });"
+                 " true");
+  ASSERT_TRUE(shell.WaitForExit(10000));
+  EXPECT_LT(ending.elapsed(), 4000);
+  EXPECT_TRUE(shell.ExitedNormally());
+  EXPECT_EQ(shell.ExitCode(), 0);
+}
+
+// Standard output goes to a pipe whose reader never reads and which is full
+// from the start: every diagnostic line is dropped, the pages go on, and
+// Alt+F4 ends the program at once.
+TEST(EndOrderTest, StalledOutputReaderCostsOnlyTheLines) {
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>goes on</body></html>");
+  const QByteArray fifo = (folder.path() + "/stalled").toLocal8Bit();
+  ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+  // The reader that never reads, open for the whole test.
+  const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const int filler = open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(filler, 0);
+  const QByteArray block(4096, '.');
+  while (write(filler, block.constData(), block.size()) > 0) {
+  }
+  close(filler);
+  ShellPages pages(folder);
+  ShellStart start;
+  start.arguments = pages.arguments();
+  start.redirections = "> '" + QString::fromLocal8Bit(fifo) + "'";
+  ShellProcess shell(folder, x.display(), start);
+  // The lines that tell when the page has loaded go nowhere.
+  ASSERT_TRUE(pages.WaitFor("index.html", "document.readyState === 'complete'"))
+      << shell.Errors().toStdString();
+  const QString main_window = x.WaitForWindow("^Merovan$");
+  ASSERT_FALSE(main_window.isEmpty());
+  // Each refused window.open writes a line more.
+  EXPECT_TRUE(
+      pages.Evaluate("index.html", "for (let i = 0; i < 50; ++i) window.open('x.html'); true")
+          .toBool());
+  QElapsedTimer ending;
+  ending.start();
+  x.PressKeyIn(main_window, "alt+F4");
+  ASSERT_TRUE(shell.WaitForExit(10000));
+  EXPECT_LT(ending.elapsed(), 4000);
+  EXPECT_TRUE(shell.ExitedNormally());
+  EXPECT_EQ(shell.ExitCode(), 0);
+  close(reader);
+}
