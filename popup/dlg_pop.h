@@ -17,10 +17,10 @@ class CDlgPop : public CDialog {
 
   enum { IDD = IDD_DIALOG_POP };
 
-  // Each popup gets a new window. The previous one is hidden and its browser
-  // asked to close; the window is destroyed once that browser has gone (at
-  // once while its browser is still being created), so a long run does not
-  // pile up windows.
+  // Each popup gets a new window, whose life is Open -> Retired (hidden, its
+  // browser asked to close, which answers the page's open dialogs) ->
+  // Destroyed (once that browser has gone; at once while its browser is
+  // still being created), so a long run does not pile up windows.
   void RetireWindow();
   // Sizes (outer size), titles and centres the new window and starts its
   // browser on the address with a new client.

@@ -110,14 +110,19 @@ bool DownloadState::operator==(const DownloadState& other) const {
 }
 
 DownloadTracker::DownloadTracker(CefRefPtr<Browser> browser, QWebEngineDownloadRequest* request)
-    : QObject(request), browser_(browser), request_(request) {
+    : QObject(request),
+      browser_(browser),
+      request_(request),
+      announced_total_(request->totalBytes()) {
   clock_.start();
   // One engine update changes several values, each with its own signal: they
   // are reported together once the update is over.
   connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this,
           &DownloadTracker::ScheduleReport);
-  connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this,
-          &DownloadTracker::ScheduleReport);
+  connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, [this] {
+    announced_total_ = qMax(announced_total_, request_->totalBytes());
+    ScheduleReport();
+  });
   connect(request, &QWebEngineDownloadRequest::stateChanged, this,
           &DownloadTracker::OnStateChanged);
 }
@@ -168,7 +173,7 @@ DownloadState DownloadTracker::CurrentState() const {
   DownloadState item;
   // A download into a part file is complete once it is the chosen file.
   const bool whole = state == QWebEngineDownloadRequest::DownloadCompleted;
-  item.complete = whole && (part_path_.isEmpty() || moved_);
+  item.complete = whole && !failed_ && (part_path_.isEmpty() || moved_);
   const bool ended = failed_ || state == QWebEngineDownloadRequest::DownloadInterrupted ||
                      state == QWebEngineDownloadRequest::DownloadCancelled;
   item.in_progress = !ended && (state == QWebEngineDownloadRequest::DownloadInProgress ||
@@ -177,7 +182,7 @@ DownloadState DownloadTracker::CurrentState() const {
   item.received = request_->receivedBytes();
   // While it runs, the engine gives 0 (or -1) for a size it does not know; a
   // finished download has received all there was, known or not.
-  const qint64 total = request_->totalBytes();
+  const qint64 total = qMax(request_->totalBytes(), announced_total_);
   if (total > 0)
     item.total = total;
   else if (item.complete)
@@ -225,6 +230,16 @@ void DownloadTracker::OnStateChanged() {
   // an interrupted download ends here instead, its part file with it.
   if (request_->state() == QWebEngineDownloadRequest::DownloadInterrupted) {
     request_->cancel();
+    RemovePartFile();
+  }
+  // A server that closes the connection early without a validator to resume
+  // from has the engine call the download finished, short as it is (and set
+  // its total to what arrived): it failed, and the short file goes.
+  if (request_->state() == QWebEngineDownloadRequest::DownloadCompleted && !failed_ &&
+      request_->receivedBytes() < announced_total_) {
+    failed_ = true;
+    if (part_path_.isEmpty())
+      QFile::remove(QDir(request_->downloadDirectory()).filePath(request_->downloadFileName()));
     RemovePartFile();
   }
   PauseWhileAsking();

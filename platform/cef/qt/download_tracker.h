@@ -114,6 +114,9 @@ class DownloadTracker : public QObject {
   QString chosen_path_;
   bool moved_ = false;
   bool failed_ = false;  // it ended without becoming the chosen file
+  // The largest size the server announced: the engine sets the total to what
+  // arrived when it finishes.
+  qint64 announced_total_ = -1;
 };
 
 }  // namespace korvo::cef

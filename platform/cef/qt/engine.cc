@@ -19,6 +19,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "qt/browser.h"
 #include "qt/downloads.h"
 #include "qt/file_path.h"
+#include "qt/profile_repair.h"
 #include "qt/qt_string.h"
 #include "qt/script_bridge.h"
 #include "qt/teardown.h"
@@ -47,6 +49,13 @@ constexpr char kChromiumFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 // line, bring them back: both take precedence over these defaults.
 constexpr char kQuietLoggingRules[] = "qt.webenginecontext.info=false\ndefault.info=false";
 constexpr char kQuietChromiumLogging[] = "--log-level=3 ";
+// Chromium commits local storage 5 s after a write, and rate-limits a page
+// that writes often to about one commit a minute: a power cut or an end that
+// cannot tear the engine down would lose that much. The shell has it commit
+// within a second of every write instead.
+constexpr char kPromptStorageCommits[] = "--enable-aggressive-domstorage-flushing ";
+// The HTTP cache's limit.
+constexpr int kHttpCacheMaximumBytes = 32 * 1024 * 1024;
 // The profile's name, and the name of its folder in the user's data folder.
 constexpr char kProfileName[] = "korvo";
 constexpr qint64 kStopLoadsLimitMs = 5000;
@@ -55,9 +64,9 @@ constexpr qint64 kFirstNavigationLimitMs = 1000;
 constexpr qint64 kTeardownSettleMs = 1000;
 // A page that does not answer in this time is taken as hung.
 constexpr qint64 kPageAnswerLimitMs = 300;
-// Chromium writes what a page put in local storage by itself at most five
-// seconds after the write; the margin covers the write.
-constexpr unsigned long kStorageCommitWaitMs = 5500;
+// Chromium writes what a page put in local storage by itself within a second
+// of the write (kPromptStorageCommits); the margin covers a busy machine.
+constexpr unsigned long kStorageCommitWaitMs = 2000;
 
 // How often a wait looks at its condition between events.
 constexpr int kConditionCheckMs = 10;
@@ -92,8 +101,13 @@ CefRefPtr<CefCommandLine> ProcessCommandLine(const CefMainArgs& args, const CefS
 // single-process mode allows only one profile per process. The caller owns
 // the profile.
 QWebEngineProfile* MakeProfile(const QString& cache_path, const QString& accept_language) {
-  auto* profile = new QWebEngineProfile(QString(kProfileName));
   const QString folder = ProfileFolder(cache_path);
+  // Before the engine opens them.
+  if (!folder.isEmpty()) {
+    for (const QString& line : RepairProfileStores(folder, QDateTime::currentDateTime()))
+      std::fprintf(stderr, "%s\n", qPrintable(line));
+  }
+  auto* profile = new QWebEngineProfile(QString(kProfileName));
   if (!folder.isEmpty()) {
     profile->setPersistentStoragePath(folder);
     profile->setCachePath(QDir(folder).filePath(QStringLiteral("Cache")));
@@ -101,6 +115,8 @@ QWebEngineProfile* MakeProfile(const QString& cache_path, const QString& accept_
     qWarning("No writable profile folder for %s; using the default", qPrintable(cache_path));
   }
   if (!accept_language.isEmpty()) profile->setHttpAcceptLanguage(accept_language);
+  // A kiosk runs for weeks: the HTTP cache keeps to a fixed size.
+  profile->setHttpCacheMaximumSize(kHttpCacheMaximumBytes);
   QWebEngineSettings* settings = profile->settings();
   // Load errors are the load handler's to show.
   settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
@@ -307,7 +323,9 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   const QString locale = ChromiumLocale(ToQString(settings.locale));
   // Chromium reads these when the first profile is made.
   QLoggingCategory::setFilterRules(QString::fromLatin1(kQuietLoggingRules));
-  qputenv(kChromiumFlags, ChromiumFlags(kQuietChromiumLogging + qgetenv(kChromiumFlags), switches,
+  qputenv(kChromiumFlags, ChromiumFlags(kQuietChromiumLogging + QByteArray(kPromptStorageCommits) +
+                                            qgetenv(kChromiumFlags),
+                                        switches,
                                         settings.single_process != 0, locale));
   // Chromium's sandbox cannot start as root; a single process has none anyway.
   if (settings.no_sandbox || geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

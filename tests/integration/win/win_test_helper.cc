@@ -55,6 +55,9 @@ class HelperApp : public CWinApp {
     CDialog main_window(kMainTemplate);
     main_window.Create(kMainTemplate);
     main_window.SetWindowPos(nullptr, 0, 0, 400, 300, SWP_NOZORDER);
+    // Shown now, as the program shows its main window: the template's
+    // WS_VISIBLE would show it only once the loop turns, after the other.
+    main_window.ShowWindow(SW_SHOW);
     SetPropW(main_window.m_hWnd, L"Korvo", reinterpret_cast<HANDLE>(std::uintptr_t(value)));
     CDialog other(kPopupTemplate);
     other.Create(kPopupTemplate);

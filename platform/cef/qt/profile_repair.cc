@@ -1,0 +1,114 @@
+#include "qt/profile_repair.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "qt/leveldb_files.h"
+#include "qt/sqlite_files.h"
+
+namespace korvo::cef {
+namespace {
+
+constexpr char kSetAsideMark[] = ".damaged-";
+
+// Folders of caches, which hold no database of the pages'.
+bool IsCache(const QString& name) {
+  return name == QLatin1String("Cache") || name == QLatin1String("GPUCache") ||
+         name.contains(QLatin1String(kSetAsideMark));
+}
+
+bool IsLevelDbFolder(const QDir& folder) {
+  return folder.exists(QStringLiteral("CURRENT")) ||
+         !folder.entryList({QStringLiteral("MANIFEST-*")}, QDir::Files).isEmpty();
+}
+
+class Repair {
+ public:
+  Repair(const QString& profile_folder, const QDateTime& now)
+      : profile_(profile_folder), stamp_(now.toString(QStringLiteral("yyyyMMdd-HHmmss"))) {}
+
+  void LevelDb(const QString& path) {
+    const QDir folder(path);
+    bool damaged = CheckDatabaseFiles(path) == DatabaseCondition::kDamaged;
+    // The engine appends to its logs (the MANIFEST among them).
+    QList<QPair<QString, qint64>> torn;
+    for (const QString& name :
+         folder.entryList({QStringLiteral("*.log"), QStringLiteral("MANIFEST-*")}, QDir::Files)) {
+      QFile log(folder.filePath(name));
+      if (!log.open(QIODevice::ReadOnly)) continue;
+      const LogScan scan = ScanLog(log.readAll());
+      if (scan.condition == LogCondition::kDamaged) damaged = true;
+      if (scan.condition == LogCondition::kTornTail) torn.append({log.fileName(), scan.sound_length});
+    }
+    if (damaged) {
+      SetAside(path, {path});
+      return;
+    }
+    for (const auto& [log, sound_length] : torn) {
+      if (QFile::resize(log, sound_length))
+        Say(QStringLiteral("%1: a write cut short was dropped").arg(Relative(log)));
+    }
+  }
+
+  void Sqlite(const QString& path) {
+    if (SqliteDatabaseIsSound(path)) return;
+    SetAside(path, {path, path + QStringLiteral("-journal"), path + QStringLiteral("-wal"),
+                    path + QStringLiteral("-shm")});
+  }
+
+  const QStringList& lines() const { return lines_; }
+
+ private:
+  QString Relative(const QString& path) const { return profile_.relativeFilePath(path); }
+
+  void Say(const QString& text) { lines_.append(QStringLiteral("korvo: ") + text); }
+
+  // Moves the store's files aside; the engine makes the store anew.
+  void SetAside(const QString& store, const QStringList& paths) {
+    QString kept;
+    for (const QString& path : paths) {
+      if (!QFileInfo::exists(path)) continue;
+      const QString aside = path + QLatin1String(kSetAsideMark) + stamp_;
+      if (!QDir().rename(path, aside)) {
+        Say(QStringLiteral("%1 is damaged and could not be moved aside").arg(Relative(store)));
+        return;
+      }
+      if (kept.isEmpty()) kept = QFileInfo(aside).fileName();
+    }
+    Say(QStringLiteral("%1 was damaged: kept as %2, made anew").arg(Relative(store), kept));
+  }
+
+  const QDir profile_;
+  const QString stamp_;
+  QStringList lines_;
+};
+
+}  // namespace
+
+QStringList RepairProfileStores(const QString& profile_folder, const QDateTime& now) {
+  QStringList leveldb_folders;
+  QStringList sqlite_files;
+  QStringList folders{profile_folder};
+  while (!folders.isEmpty()) {
+    const QDir folder(folders.takeFirst());
+    if (IsLevelDbFolder(folder)) {
+      leveldb_folders.append(folder.path());
+      continue;
+    }
+    for (const QFileInfo& entry :
+         folder.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+      if (IsCache(entry.fileName())) continue;
+      if (entry.isDir())
+        folders.append(entry.filePath());
+      else if (IsSqliteDatabase(entry.filePath()))
+        sqlite_files.append(entry.filePath());
+    }
+  }
+  Repair repair(profile_folder, now);
+  for (const QString& path : leveldb_folders) repair.LevelDb(path);
+  for (const QString& path : sqlite_files) repair.Sqlite(path);
+  return repair.lines();
+}
+
+}  // namespace korvo::cef

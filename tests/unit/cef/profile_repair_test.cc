@@ -1,0 +1,233 @@
+#include "qt/profile_repair.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "qt/leveldb_files.h"
+
+namespace {
+
+using korvo::cef::CheckDatabaseFiles;
+using korvo::cef::DatabaseCondition;
+using korvo::cef::LogCondition;
+using korvo::cef::MaskedCrc32c;
+using korvo::cef::RepairProfileStores;
+using korvo::cef::ScanLog;
+
+constexpr int kBlock = 32768;
+
+// Writes records as LevelDB's log writer does: 7-byte headers, fragments
+// across 32 KiB blocks, zeros where a block has no room for a header.
+class LogWriter {
+ public:
+  // Returns where the record ends.
+  int Add(const QByteArray& record) {
+    QByteArray rest = record;
+    bool first = true;
+    do {
+      int left = kBlock - log_.size() % kBlock;
+      if (left < 7) {
+        log_.append(QByteArray(left, '\0'));
+        left = kBlock;
+      }
+      const QByteArray piece = rest.left(left - 7);
+      rest.remove(0, piece.size());
+      const char type = rest.isEmpty() ? (first ? 1 : 4) : (first ? 2 : 3);
+      const QByteArray typed = QByteArray(1, type) + piece;
+      const quint32 crc = MaskedCrc32c(typed);
+      for (int shift = 0; shift < 32; shift += 8) log_.append(char(crc >> shift));
+      log_.append(char(piece.size() & 0xFF)).append(char(piece.size() >> 8)).append(typed);
+      first = false;
+    } while (!rest.isEmpty());
+    return int(log_.size());
+  }
+  const QByteArray& log() const { return log_; }
+
+ private:
+  QByteArray log_;
+};
+
+QByteArray Varint(quint64 value) {
+  QByteArray bytes;
+  while (value >= 0x80) {
+    bytes.append(char(value | 0x80));
+    value >>= 7;
+  }
+  return bytes.append(char(value));
+}
+
+QByteArray Slice(const QByteArray& data) { return Varint(quint64(data.size())) + data; }
+
+// A MANIFEST edit naming the comparator and one table file of level 0.
+QByteArray EditAddingTable(quint64 number, quint64 size) {
+  return Varint(1) + Slice("leveldb.BytewiseComparator") + Varint(7) + Varint(0) +
+         Varint(number) + Varint(size) + Slice("a") + Slice("z");
+}
+
+void Write(const QString& path, const QByteArray& content) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+}
+
+// A database folder: CURRENT, its MANIFEST naming table 5 of 10 bytes, the
+// table, and a log with two records.
+void WriteDatabase(const QString& folder) {
+  Write(folder + "/CURRENT", "MANIFEST-000002\n");
+  LogWriter manifest;
+  manifest.Add(EditAddingTable(5, 10));
+  Write(folder + "/MANIFEST-000002", manifest.log());
+  Write(folder + "/000005.ldb", QByteArray(10, 't'));
+  LogWriter log;
+  log.Add("first");
+  log.Add("second");
+  Write(folder + "/000003.log", log.log());
+}
+
+// What a log's bytes say of it, for logs cut and damaged as a power cut or a
+// full disk leave them.
+TEST(LevelDbLogTest, TellsSoundTornAndDamagedLogs) {
+  LogWriter short_log;
+  const int first_end = short_log.Add("first");
+  const int second_end = short_log.Add("second record");
+  const QByteArray whole = short_log.log();
+  LogWriter long_log;
+  const int small_end = long_log.Add("small");
+  // Three blocks' worth in one record, fragments and all.
+  long_log.Add(QByteArray(3 * kBlock, 'b'));
+  long_log.Add("after");
+  QByteArray flipped_early = long_log.log();
+  flipped_early[10] = char(flipped_early[10] ^ 0x40);
+
+  const struct {
+    const char* name;
+    QByteArray log;
+    LogCondition condition;
+    qint64 sound_length;
+  } cases[] = {
+      {"empty", QByteArray(), LogCondition::kSound, 0},
+      {"whole", whole, LogCondition::kSound, second_end},
+      {"whole across blocks", long_log.log(), LogCondition::kSound, long_log.log().size()},
+      {"cut in the last record", whole.left(second_end - 3), LogCondition::kTornTail, first_end},
+      {"cut in a header", whole.left(first_end + 4), LogCondition::kTornTail, first_end},
+      {"cut between fragments", long_log.log().left(kBlock + 100), LogCondition::kTornTail,
+       small_end},
+      {"zeros after the last record", whole + QByteArray(20, '\0'), LogCondition::kTornTail,
+       second_end},
+      {"last record garbled", whole.left(second_end - 2) + "xx", LogCondition::kTornTail,
+       first_end},
+      {"garbled with whole records after it", flipped_early, LogCondition::kDamaged, 0},
+      {"overwritten in the middle",
+       whole.left(first_end) + QByteArray(8, '\x5a') + whole.mid(first_end + 8),
+       LogCondition::kDamaged, first_end},
+  };
+  for (const auto& c : cases) {
+    const korvo::cef::LogScan scan = ScanLog(c.log);
+    EXPECT_EQ(scan.condition, c.condition) << c.name;
+    EXPECT_EQ(scan.sound_length, c.sound_length) << c.name;
+  }
+}
+
+// A database opens only if CURRENT names a MANIFEST that reads back and every
+// table file it lists is there, whole.
+TEST(LevelDbFilesTest, FindsWhatKeepsADatabaseFromOpening) {
+  const struct {
+    const char* name;
+    void (*damage)(const QString& folder);
+    DatabaseCondition condition;
+  } cases[] = {
+      {"as written", [](const QString&) {}, DatabaseCondition::kSound},
+      {"CURRENT gone", [](const QString& f) { QFile::remove(f + "/CURRENT"); },
+       DatabaseCondition::kDamaged},
+      {"CURRENT empty", [](const QString& f) { Write(f + "/CURRENT", ""); },
+       DatabaseCondition::kDamaged},
+      {"MANIFEST gone", [](const QString& f) { QFile::remove(f + "/MANIFEST-000002"); },
+       DatabaseCondition::kDamaged},
+      {"MANIFEST overwritten",
+       [](const QString& f) { Write(f + "/MANIFEST-000002", QByteArray(200, 'x')); },
+       DatabaseCondition::kDamaged},
+      {"table gone", [](const QString& f) { QFile::remove(f + "/000005.ldb"); },
+       DatabaseCondition::kDamaged},
+      {"table cut short", [](const QString& f) { QFile::resize(f + "/000005.ldb", 4); },
+       DatabaseCondition::kDamaged},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir folder;
+    WriteDatabase(folder.path());
+    c.damage(folder.path());
+    EXPECT_EQ(CheckDatabaseFiles(folder.path()), c.condition) << c.name;
+  }
+}
+
+void WriteSqliteDatabase(const QString& path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &database), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(database,
+                         "CREATE TABLE cookies (name TEXT, value TEXT);"
+                         "INSERT INTO cookies VALUES ('a', 'b');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(database);
+}
+
+// Damaged stores are set aside, dated, and said so in a line each; a log cut
+// in its last write loses only that write; sound stores and caches are left
+// as they are.
+TEST(ProfileRepairTest, SetsAsideWhatIsDamagedAndKeepsTheRest) {
+  QTemporaryDir profile;
+  const QString root = profile.path();
+  WriteDatabase(root + "/Local Storage/leveldb");
+  WriteDatabase(root + "/IndexedDB/file__0.indexeddb.leveldb");
+  WriteDatabase(root + "/Session Storage");
+  WriteSqliteDatabase(root + "/Cookies");
+  WriteSqliteDatabase(root + "/History");
+  // Damage: a local storage log cut in its last record, an IndexedDB table
+  // lost, the cookie database's pages overwritten.
+  const qint64 log_size = QFileInfo(root + "/Local Storage/leveldb/000003.log").size();
+  QFile::resize(root + "/Local Storage/leveldb/000003.log", log_size - 3);
+  QFile::remove(root + "/IndexedDB/file__0.indexeddb.leveldb/000005.ldb");
+  {
+    QFile cookies(root + "/Cookies");
+    ASSERT_TRUE(cookies.open(QIODevice::ReadWrite));
+    cookies.seek(100);
+    cookies.write(QByteArray(cookies.size() - 100, '\x5a'));
+  }
+  // A cache holding what looks damaged is not the repair's.
+  Write(root + "/Cache/Cache_Data/CURRENT", "garbage");
+
+  const QStringList lines =
+      RepairProfileStores(root, QDateTime(QDate(2026, 12, 18), QTime(1, 30, 0)));
+
+  EXPECT_EQ(lines.join('\n').toStdString(),
+            "korvo: IndexedDB/file__0.indexeddb.leveldb was damaged: kept as "
+            "file__0.indexeddb.leveldb.damaged-20261218-013000, made anew\n"
+            "korvo: Local Storage/leveldb/000003.log: a write cut short was dropped\n"
+            "korvo: Cookies was damaged: kept as Cookies.damaged-20261218-013000, made anew");
+  // The torn write went; the whole one before it is still there.
+  EXPECT_EQ(ScanLog([&] {
+              QFile log(root + "/Local Storage/leveldb/000003.log");
+              EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+              return log.readAll();
+            }())
+                .condition,
+            LogCondition::kSound);
+  EXPECT_TRUE(QFileInfo::exists(root + "/Local Storage/leveldb/CURRENT"));
+  EXPECT_FALSE(QFileInfo::exists(root + "/IndexedDB/file__0.indexeddb.leveldb"));
+  EXPECT_TRUE(QFileInfo::exists(
+      root + "/IndexedDB/file__0.indexeddb.leveldb.damaged-20261218-013000/MANIFEST-000002"));
+  EXPECT_FALSE(QFileInfo::exists(root + "/Cookies"));
+  EXPECT_TRUE(QFileInfo::exists(root + "/Cookies.damaged-20261218-013000"));
+  EXPECT_TRUE(QFileInfo::exists(root + "/History"));
+  EXPECT_TRUE(QFileInfo::exists(root + "/Session Storage/CURRENT"));
+  EXPECT_TRUE(QFileInfo::exists(root + "/Cache/Cache_Data/CURRENT"));
+  // Made good once: a second start finds nothing to say.
+  EXPECT_EQ(RepairProfileStores(root, QDateTime::currentDateTime()), QStringList());
+}
+
+}  // namespace
