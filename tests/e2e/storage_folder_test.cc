@@ -68,8 +68,9 @@ TEST_F(StorageFolderTest, KeepsItsFilesBesideItselfInAFolderNamedInBytes) {
   })) << shell.Errors().toStdString();
   EXPECT_TRUE(fs::is_directory(install / "Webkit"));
   EXPECT_EQ(Entries(root), before);
-  // Not the fallback for a folder the shell cannot write either.
-  EXPECT_FALSE(fs::exists(root / "home" / ".local" / "share" / "korvo" / "Webkit"));
+  // Nothing goes to the user's data folder, the fallback for a folder the
+  // shell cannot write: not even the engine's preferences.
+  EXPECT_FALSE(fs::exists(root / "home" / ".local" / "share" / "korvo"));
   EXPECT_TRUE(shell.IsRunning());
 }
 

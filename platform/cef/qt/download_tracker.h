@@ -83,6 +83,10 @@ class DownloadTracker : public QObject {
 
   const Browser* browser() const { return browser_.get(); }
 
+  // Removes the part file, unless it has become the chosen file. Needs no
+  // engine: an end that leaves the engine as it is still takes it away.
+  void RemovePartFile();
+
   // The download as it is now, for the download handler.
   CefRefPtr<CefDownloadItem> Snapshot() const;
   // Its name as the server sent it, made a plain file name.
@@ -94,7 +98,6 @@ class DownloadTracker : public QObject {
   void OnUserAnswer(const QString& chosen);
   void OnStateChanged();
   void MoveToChosenPathOnceWhole();
-  void RemovePartFile();
   void ScheduleReport();
   // OnDownloadUpdated, when anything the item shows has changed.
   void ReportChange();

@@ -72,6 +72,12 @@ void Downloads::CancelUnfinished() {
   trackers_.clear();
 }
 
+void Downloads::RemovePartFiles() {
+  for (const QPointer<DownloadTracker>& tracker : trackers_) {
+    if (tracker) tracker->RemovePartFile();
+  }
+}
+
 void Downloads::CancelAskingFor(const Browser* browser) {
   for (const QPointer<DownloadTracker>& tracker : trackers_) {
     if (tracker && tracker->browser() == browser) tracker->CancelAsking();

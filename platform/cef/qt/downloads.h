@@ -23,6 +23,8 @@ class Downloads : public QObject {
   // Cancels the downloads still under way, as the engine goes: a paused one
   // would keep Chromium from shutting down, and their part files go.
   void CancelUnfinished();
+  // The end cannot take the engine down: the part files go all the same.
+  void RemovePartFiles();
   // The browser closed: its downloads still waiting for the user's choice of
   // place are cancelled, their save dialogs closed.
   void CancelAskingFor(const Browser* browser);

@@ -96,6 +96,24 @@ CefRefPtr<CefCommandLine> ProcessCommandLine(const CefMainArgs& args, const CefS
   return command_line;
 }
 
+// Qt makes a named profile in a place of its own below the user's data
+// folder and has the engine write its preferences there, before the profile
+// can be given its folder. While it is made, the user's data folder is taken
+// to be inside the profile's folder, so that all of the profile is in one
+// place.
+QWebEngineProfile* MakeProfileInside(const QString& folder) {
+  constexpr char kDataHome[] = "XDG_DATA_HOME";
+  const bool had_data_home = qEnvironmentVariableIsSet(kDataHome);
+  const QByteArray data_home = qgetenv(kDataHome);
+  if (!folder.isEmpty()) qputenv(kDataHome, QFile::encodeName(QDir(folder).filePath("Engine")));
+  auto* profile = new QWebEngineProfile(QString(kProfileName));
+  if (had_data_home)
+    qputenv(kDataHome, data_home);
+  else
+    qunsetenv(kDataHome);
+  return profile;
+}
+
 // A profile named "korvo" keeping cookies, storage and cache in
 // ProfileFolder(cache_path), the cache in its "Cache" folder. Chromium in
 // single-process mode allows only one profile per process. The caller owns
@@ -107,7 +125,7 @@ QWebEngineProfile* MakeProfile(const QString& cache_path, const QString& accept_
     for (const QString& line : RepairProfileStores(folder, QDateTime::currentDateTime()))
       std::fprintf(stderr, "%s\n", qPrintable(line));
   }
-  auto* profile = new QWebEngineProfile(QString(kProfileName));
+  auto* profile = MakeProfileInside(folder);
   if (!folder.isEmpty()) {
     profile->setPersistentStoragePath(folder);
     profile->setCachePath(QDir(folder).filePath(QStringLiteral("Cache")));
@@ -283,6 +301,9 @@ bool Engine::EndWithProcess() {
     korvo::win::ExtendProcessEndLimit(korvo::win::kProcessEndLimitSeconds +
                                       kStorageCommitWaitMs / 1000 + 1);
     QThread::msleep(kStorageCommitWaitMs);
+    // After the wait: a download the engine went on with meanwhile stays a
+    // part file.
+    downloads_->RemovePartFiles();
     return false;
   }
   // The page's own CloseWindow closes the pages as a browser closes them,
