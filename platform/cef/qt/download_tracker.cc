@@ -137,7 +137,7 @@ void DownloadTracker::SaveTo(const QString& path) {
 }
 
 void DownloadTracker::AskWhereToSave(const QString& proposed_path) {
-  awaiting_answer_ = true;
+  phase_ = DownloadPhase::kAsking;
   part_path_ = PartFilePath(proposed_path);
   SaveTo(part_path_);
   PauseWhileAsking();
@@ -146,7 +146,7 @@ void DownloadTracker::AskWhereToSave(const QString& proposed_path) {
 }
 
 void DownloadTracker::CancelAsking() {
-  if (!awaiting_answer_) return;
+  if (phase_ != DownloadPhase::kAsking) return;
   if (save_dialog_)
     save_dialog_->reject();
   else
@@ -155,8 +155,7 @@ void DownloadTracker::CancelAsking() {
 
 void DownloadTracker::EndResumed() {
   REQUIRE_UI_THREAD();
-  failed_ = true;
-  RemovePartFile();
+  Fail();
   ScheduleReport();
 }
 
@@ -169,32 +168,14 @@ QString DownloadTracker::SuggestedName() const {
 }
 
 DownloadState DownloadTracker::CurrentState() const {
-  const QWebEngineDownloadRequest::DownloadState state = request_->state();
-  DownloadState item;
-  // A download into a part file is complete once it is the chosen file.
-  const bool whole = state == QWebEngineDownloadRequest::DownloadCompleted;
-  item.complete = whole && !failed_ && (part_path_.isEmpty() || moved_);
-  const bool ended = failed_ || state == QWebEngineDownloadRequest::DownloadInterrupted ||
-                     state == QWebEngineDownloadRequest::DownloadCancelled;
-  item.in_progress = !ended && (state == QWebEngineDownloadRequest::DownloadInProgress ||
-                                (whole && !item.complete));
-  item.canceled = state == QWebEngineDownloadRequest::DownloadCancelled;
-  item.received = request_->receivedBytes();
-  // While it runs, the engine gives 0 (or -1) for a size it does not know; a
-  // finished download has received all there was, known or not.
-  const qint64 total = qMax(request_->totalBytes(), announced_total_);
-  if (total > 0)
-    item.total = total;
-  else if (item.complete)
-    item.total = item.received;
-  if (item.total > 0)
-    item.percent = int(item.received * 100 / item.total);
-  else if (item.complete)
-    item.percent = 100;
-  item.speed = state == QWebEngineDownloadRequest::DownloadInProgress ? speed_.BytesPerSecond() : 0;
+  const bool running = request_->state() == QWebEngineDownloadRequest::DownloadInProgress;
+  DownloadState item =
+      ReportOf(phase_, {request_->receivedBytes(), qMax(request_->totalBytes(), announced_total_),
+                        running ? speed_.BytesPerSecond() : 0});
   if (!chosen_path_.isEmpty())
     item.full_path = chosen_path_;
-  else if (part_path_.isEmpty() && state != QWebEngineDownloadRequest::DownloadRequested)
+  else if (part_path_.isEmpty() &&
+           request_->state() != QWebEngineDownloadRequest::DownloadRequested)
     item.full_path = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
   item.url = request_->url().toString();
   item.suggested_name = SuggestedName();
@@ -202,8 +183,8 @@ DownloadState DownloadTracker::CurrentState() const {
 }
 
 void DownloadTracker::PauseWhileAsking() {
-  if (awaiting_answer_ && request_->state() == QWebEngineDownloadRequest::DownloadInProgress &&
-      !request_->isPaused())
+  if (phase_ == DownloadPhase::kAsking &&
+      request_->state() == QWebEngineDownloadRequest::DownloadInProgress && !request_->isPaused())
     request_->pause();
 }
 
@@ -211,57 +192,74 @@ void DownloadTracker::OnUserAnswer(const QString& chosen) {
   REQUIRE_UI_THREAD();
   // The first answer counts: the dialog may go after the download was
   // cancelled.
-  if (!awaiting_answer_) return;
-  awaiting_answer_ = false;
+  if (phase_ != DownloadPhase::kAsking) return;
   if (chosen.isEmpty()) {
+    phase_ = DownloadPhase::kCancelled;
     request_->cancel();
     RemovePartFile();
   } else {
+    phase_ = DownloadPhase::kDownloading;
     chosen_path_ = chosen;
     if (request_->isPaused()) request_->resume();
-    MoveToChosenPathOnceWhole();
+    FinishOnceWhole();
   }
   ScheduleReport();
 }
 
 void DownloadTracker::OnStateChanged() {
   REQUIRE_UI_THREAD();
-  // The engine would resume it later by itself, asking anew where it goes;
-  // an interrupted download ends here instead, its part file with it.
-  if (request_->state() == QWebEngineDownloadRequest::DownloadInterrupted) {
-    request_->cancel();
-    RemovePartFile();
+  switch (request_->state()) {
+    case QWebEngineDownloadRequest::DownloadInterrupted:
+      // The engine would resume it later by itself, asking anew where it
+      // goes; an interrupted download ends here instead, its part file with
+      // it.
+      Fail();
+      request_->cancel();
+      break;
+    case QWebEngineDownloadRequest::DownloadCancelled:
+      if (phase_ == DownloadPhase::kDownloading || phase_ == DownloadPhase::kAsking) {
+        phase_ = DownloadPhase::kCancelled;
+        RemovePartFile();
+      }
+      break;
+    case QWebEngineDownloadRequest::DownloadCompleted:
+      FinishOnceWhole();
+      break;
+    default:
+      PauseWhileAsking();
+      break;
   }
-  // A server that closes the connection early without a validator to resume
-  // from has the engine call the download finished, short as it is (and set
-  // its total to what arrived): it failed, and the short file goes.
-  if (request_->state() == QWebEngineDownloadRequest::DownloadCompleted && !failed_ &&
-      request_->receivedBytes() < announced_total_) {
-    failed_ = true;
-    if (part_path_.isEmpty())
-      QFile::remove(QDir(request_->downloadDirectory()).filePath(request_->downloadFileName()));
-    RemovePartFile();
-  }
-  PauseWhileAsking();
-  MoveToChosenPathOnceWhole();
   ScheduleReport();
 }
 
-// The chosen file replaces whatever was there (the save dialog asked), in one
-// step, so that a failure leaves the old file as it was.
-void DownloadTracker::MoveToChosenPathOnceWhole() {
-  if (part_path_.isEmpty() || moved_ || failed_ || chosen_path_.isEmpty() ||
+void DownloadTracker::FinishOnceWhole() {
+  if (phase_ != DownloadPhase::kDownloading ||
       request_->state() != QWebEngineDownloadRequest::DownloadCompleted)
     return;
-  moved_ = ReplaceFile(part_path_, chosen_path_);
-  if (!moved_) {
-    failed_ = true;
-    RemovePartFile();
+  // A server that closes the connection early without a validator to resume
+  // from has the engine call the download finished, short as it is (and set
+  // its total to what arrived): it failed, and the short file goes.
+  if (request_->receivedBytes() < announced_total_) {
+    if (part_path_.isEmpty())
+      QFile::remove(QDir(request_->downloadDirectory()).filePath(request_->downloadFileName()));
+    Fail();
+    return;
   }
+  // The chosen file replaces whatever was there (the save dialog asked), in
+  // one step, so that a failure leaves the old file as it was.
+  if (part_path_.isEmpty() || ReplaceFile(part_path_, chosen_path_))
+    phase_ = DownloadPhase::kSaved;
+  else
+    Fail();
+}
+
+void DownloadTracker::Fail() {
+  phase_ = DownloadPhase::kFailed;
+  RemovePartFile();
 }
 
 void DownloadTracker::RemovePartFile() {
-  if (part_path_.isEmpty() || moved_) return;
+  if (part_path_.isEmpty() || phase_ == DownloadPhase::kSaved) return;
   QFile::remove(part_path_);
   QFile::remove(part_path_ + kEnginePartSuffix);
 }
@@ -277,7 +275,7 @@ void DownloadTracker::ReportChange() {
   REQUIRE_UI_THREAD();
   report_scheduled_ = false;
   speed_.Add(clock_.elapsed(), request_->receivedBytes());
-  if (awaiting_answer_) return;
+  if (phase_ == DownloadPhase::kAsking) return;
   DownloadState state = CurrentState();
   // Started, but nothing known yet: the first report comes with the first
   // data, and with the size when the server sent one.
@@ -302,6 +300,26 @@ void DownloadTracker::ReportChange() {
 void DownloadTracker::KeepReportedProgress(DownloadState& state) const {
   state.received = last_reported_ ? last_reported_->received : 0;
   state.percent = last_reported_ ? last_reported_->percent : 0;
+}
+
+DownloadState ReportOf(DownloadPhase phase, const DownloadProgress& progress) {
+  DownloadState item;
+  item.in_progress = phase == DownloadPhase::kDownloading;
+  item.complete = phase == DownloadPhase::kSaved;
+  item.canceled = phase == DownloadPhase::kCancelled;
+  item.received = progress.received;
+  // While it runs, the engine gives 0 (or -1) for a size it does not know; a
+  // saved download has received all there was, known or not.
+  if (progress.total > 0)
+    item.total = progress.total;
+  else if (item.complete)
+    item.total = item.received;
+  if (item.total > 0)
+    item.percent = int(item.received * 100 / item.total);
+  else if (item.complete)
+    item.percent = 100;
+  item.speed = item.in_progress ? progress.speed : 0;
+  return item;
 }
 
 void SpeedMeter::Add(qint64 time_ms, qint64 received_bytes) {

@@ -38,6 +38,39 @@ class SpeedMeter {
   std::deque<Sample> samples_;
 };
 
+// A download's life, from the engine's request to its end; its reports to
+// the download handler follow from it (ReportOf).
+//
+//   kDownloading -> kSaved | kFailed | kCancelled
+//   kAsking (in a part file, paused) -> kDownloading | kCancelled
+enum class DownloadPhase {
+  // The engine writes it, into the chosen file or into a part file that
+  // becomes the chosen file once whole.
+  kDownloading,
+  // It waits, paused in a part file, while the user chooses its place in the
+  // save dialog: nothing is reported.
+  kAsking,
+  // The chosen file is whole.
+  kSaved,
+  // It ended without the chosen file: interrupted, cut short by the server,
+  // or its part file could not become the chosen file. Its file goes.
+  kFailed,
+  // The user cancelled it (in the save dialog, or through the handler).
+  kCancelled,
+};
+
+// What the engine says of a download's bytes.
+struct DownloadProgress {
+  qint64 received = 0;
+  qint64 total = -1;  // as the server announced it; 0 or -1 while unknown
+  qint64 speed = 0;   // bytes per second
+};
+
+struct DownloadState;
+
+// The item the download handler is given in that phase (without its paths).
+DownloadState ReportOf(DownloadPhase phase, const DownloadProgress& progress);
+
 // A download's state at the moment of a callback.
 struct DownloadState {
   bool in_progress = false;
@@ -97,7 +130,10 @@ class DownloadTracker : public QObject {
   void PauseWhileAsking();
   void OnUserAnswer(const QString& chosen);
   void OnStateChanged();
-  void MoveToChosenPathOnceWhole();
+  // kSaved once the engine has finished it whole (the part file put in the
+  // chosen place), else kFailed.
+  void FinishOnceWhole();
+  void Fail();
   void ScheduleReport();
   // OnDownloadUpdated, when anything the item shows has changed.
   void ReportChange();
@@ -110,13 +146,11 @@ class DownloadTracker : public QObject {
   QElapsedTimer clock_;
   std::optional<DownloadState> last_reported_;
   bool report_scheduled_ = false;
+  DownloadPhase phase_ = DownloadPhase::kDownloading;
   // A download into a part file while the user chooses its place.
   QString part_path_;
-  bool awaiting_answer_ = false;
   QPointer<QDialog> save_dialog_;
   QString chosen_path_;
-  bool moved_ = false;
-  bool failed_ = false;  // it ended without becoming the chosen file
   // The largest size the server announced: the engine sets the total to what
   // arrived when it finishes.
   qint64 announced_total_ = -1;
