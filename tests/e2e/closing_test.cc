@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "support/shell_process.h"
+#include "support/storing_page.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
 
@@ -18,32 +19,13 @@ namespace {
 
 // Stores a value in local storage and IndexedDB; an unload handler would
 // leave a mark if page script ran on the way out.
-const char kStoringPage[] = R"(<html><body><script>
+QString StoringPage() {
+  return QString(R"(<html><body><script>
 addEventListener('pagehide', () => localStorage.setItem('unload', 'ran'));
 addEventListener('unload', () => localStorage.setItem('unload', 'ran'));
-function Store(value) {
-  localStorage.setItem('kept', value);
-  return new Promise(done => {
-    const open = indexedDB.open('korvo-test', 1);
-    open.onupgradeneeded = () => open.result.createObjectStore('values');
-    open.onsuccess = () => {
-      const write = open.result.transaction('values', 'readwrite');
-      write.objectStore('values').put(value, 'kept');
-      write.oncomplete = () => done(true);
-    };
-  });
+%1</script></body></html>)")
+      .arg(kStoringScript);
 }
-function IndexedValue() {
-  return new Promise(done => {
-    const open = indexedDB.open('korvo-test', 1);
-    open.onupgradeneeded = () => open.result.createObjectStore('values');
-    open.onsuccess = () => {
-      const read = open.result.transaction('values').objectStore('values').get('kept');
-      read.onsuccess = () => done(String(read.result));
-    };
-  });
-}
-</script></body></html>)";
 
 struct EndCase {
   const char* name;
@@ -71,7 +53,7 @@ TEST_P(ClosingTest, StoredDataSurvivesTheEnd) {
   const EndCase& end = GetParam();
   std::optional<XSession> x(std::in_place);
   ASSERT_TRUE(x->IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, kStoringPage);
+  ShellFolder folder(KORVO_EXECUTABLE, StoringPage());
   ShellPages pages(folder);
   const QString value = QString("stored before %1").arg(end.name);
   {

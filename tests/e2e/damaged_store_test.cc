@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include "support/shell_process.h"
+#include "support/storing_page.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
 
@@ -16,31 +17,10 @@ using namespace korvo::test;
 
 namespace {
 
-// Stores a value in local storage and IndexedDB and reads them back.
-const char kStoringPage[] = R"(<html><body><script>
-function Store(value) {
-  localStorage.setItem('kept', value);
-  return new Promise(done => {
-    const open = indexedDB.open('korvo-test', 1);
-    open.onupgradeneeded = () => open.result.createObjectStore('values');
-    open.onsuccess = () => {
-      const write = open.result.transaction('values', 'readwrite');
-      write.objectStore('values').put(value, 'kept');
-      write.oncomplete = () => done(true);
-    };
-  });
+// Stores a value in local storage and IndexedDB.
+QString StoringPage() {
+  return QString("<html><body><script>%1</script></body></html>").arg(kStoringScript);
 }
-function Stored() {
-  return new Promise(done => {
-    const open = indexedDB.open('korvo-test', 1);
-    open.onupgradeneeded = () => open.result.createObjectStore('values');
-    open.onsuccess = () => {
-      const read = open.result.transaction('values').objectStore('values').get('kept');
-      read.onsuccess = () => done(localStorage.getItem('kept') + ' ' + read.result);
-    };
-  });
-}
-</script></body></html>)";
 
 enum class Damage { kCutInHalf, kOverwrittenInTheMiddle };
 
@@ -85,7 +65,7 @@ TEST_P(DamagedStoreTest, IsMadeGoodAndKeepsLaterWrites) {
   const DamageCase& damage = GetParam();
   XSession x;
   ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, kStoringPage);
+  ShellFolder folder(KORVO_EXECUTABLE, StoringPage());
   ShellPages pages(folder);
   const QString profile = folder.path() + "/Webkit";
   const auto run = [&](const QString& value, QString* errors) {
@@ -111,23 +91,24 @@ TEST_P(DamagedStoreTest, IsMadeGoodAndKeepsLaterWrites) {
   EXPECT_TRUE(errors.contains(damage.line)) << errors.toStdString();
 
   ShellProcess again(folder, x.display(), pages.arguments());
-  ASSERT_TRUE(pages.WaitFor("index.html", "typeof Stored === 'function'"));
-  EXPECT_EQ(pages.Evaluate("index.html", "Stored()").toString(),
-            "after the damage after the damage");
+  ASSERT_TRUE(pages.WaitFor("index.html", "typeof IndexedValue === 'function'"));
+  EXPECT_EQ(pages.Evaluate("index.html", "localStorage.getItem('kept')").toString(),
+            "after the damage");
+  EXPECT_EQ(pages.Evaluate("index.html", "IndexedValue()").toString(), "after the damage");
   EXPECT_FALSE(again.Errors().contains("korvo:")) << again.Errors().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, DamagedStoreTest,
-    testing::Values(
-        DamageCase{"LocalStorageLogCut", "Local Storage/leveldb", "*.log", Damage::kCutInHalf,
-                   "korvo: Local Storage/leveldb/"},
-        DamageCase{"LocalStorageLogOverwritten", "Local Storage/leveldb", "*.log",
-                   Damage::kOverwrittenInTheMiddle, "korvo: Local Storage/leveldb"},
-        DamageCase{"IndexedDbLogCut", "IndexedDB/file__0.indexeddb.leveldb", "*.log",
-                   Damage::kCutInHalf, "korvo: IndexedDB/file__0.indexeddb.leveldb"},
-        DamageCase{"IndexedDbLogOverwritten", "IndexedDB/file__0.indexeddb.leveldb", "*.log",
-                   Damage::kOverwrittenInTheMiddle, "korvo: IndexedDB/file__0.indexeddb.leveldb"},
-        DamageCase{"HistoryOverwritten", "", "History", Damage::kOverwrittenInTheMiddle,
-                   "korvo: History was damaged: kept as History.damaged-"}),
+    testing::Values(DamageCase{"LocalStorageLogCut", "Local Storage/leveldb", "*.log",
+                               Damage::kCutInHalf, "korvo: Local Storage/leveldb/"},
+                    DamageCase{"LocalStorageLogOverwritten", "Local Storage/leveldb", "*.log",
+                               Damage::kOverwrittenInTheMiddle, "korvo: Local Storage/leveldb"},
+                    DamageCase{"IndexedDbLogCut", "IndexedDB/file__0.indexeddb.leveldb", "*.log",
+                               Damage::kCutInHalf, "korvo: IndexedDB/file__0.indexeddb.leveldb"},
+                    DamageCase{"IndexedDbLogOverwritten", "IndexedDB/file__0.indexeddb.leveldb",
+                               "*.log", Damage::kOverwrittenInTheMiddle,
+                               "korvo: IndexedDB/file__0.indexeddb.leveldb"},
+                    DamageCase{"HistoryOverwritten", "", "History", Damage::kOverwrittenInTheMiddle,
+                               "korvo: History was damaged: kept as History.damaged-"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
