@@ -1,11 +1,9 @@
 #include "qt/download_tracker.h"
 
-#include <errno.h>
-#include <stdio.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
@@ -14,6 +12,8 @@
 #include "cef/cef_download_handler.h"
 #include "qt/browser.h"
 #include "qt/download_file_name.h"
+#include "qt/file_move.h"
+#include "qt/owned_dialog.h"
 #include "qt/qt_string.h"
 #include "qt/save_dialog.h"
 #include "qt/thread_check.h"
@@ -82,22 +82,29 @@ QString PartFilePath(const QString& proposed_path) {
   }
 }
 
-// Puts the file in the place of another in one step; across file systems
-// through a copy beside the target. False, with both as they were, on failure.
-bool ReplaceFile(const QString& from, const QString& to) {
-  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-    return true;
-  if (errno != EXDEV) return false;
-  const QFileInfo target(to);
-  const QString copy = target.dir().filePath(QStringLiteral(".%1.copy").arg(target.fileName()));
-  QFile::remove(copy);
-  if (!QFile::copy(from, copy) ||
-      ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(to).constData()) != 0) {
-    QFile::remove(copy);
-    return false;
-  }
-  QFile::remove(from);
-  return true;
+// A path beside the given one that nothing is at: the name itself, else
+// "name (1).ext", "name (2).ext" ...
+QString FreePathLike(const QString& path) {
+  const QFileInfo wanted(path);
+  const QString base = wanted.completeBaseName();
+  const QString suffix = wanted.suffix().isEmpty() ? QString() : "." + wanted.suffix();
+  QString candidate = path;
+  for (int number = 1; QFileInfo::exists(candidate); ++number)
+    candidate =
+        wanted.dir().filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(suffix));
+  return candidate;
+}
+
+// Tells the user, over the download's window, that the file is not where
+// they chose and where it is instead. The app speaks Chinese (zh-CN).
+void TellFileKept(QWidget* view, const QString& chosen, const QString& error, const QString& kept) {
+  auto* box = new QMessageBox(
+      QMessageBox::Warning, QString(),
+      QStringLiteral("无法将文件保存到“%1”：%2。\n文件已完整保留在“%3”。").arg(chosen, error, kept),
+      QMessageBox::Ok, view ? view->window() : nullptr);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setTextFormat(Qt::PlainText);
+  ShowOwnedDialog(box);
 }
 
 }  // namespace
@@ -245,12 +252,33 @@ void DownloadTracker::FinishOnceWhole() {
     Fail();
     return;
   }
+  if (part_path_.isEmpty()) {
+    phase_ = DownloadPhase::kSaved;
+    return;
+  }
   // The chosen file replaces whatever was there (the save dialog asked), in
   // one step, so that a failure leaves the old file as it was.
-  if (part_path_.isEmpty() || ReplaceFile(part_path_, chosen_path_))
+  phase_ = DownloadPhase::kMoving;
+  MoveFile(part_path_, chosen_path_, this, [this](const QString& error) { OnMoved(error); });
+}
+
+void DownloadTracker::OnMoved(const QString& error) {
+  REQUIRE_UI_THREAD();
+  if (phase_ != DownloadPhase::kMoving) return;
+  if (error.isEmpty()) {
     phase_ = DownloadPhase::kSaved;
-  else
+  } else {
+    // The part file is the only whole copy: it stays, as a file of its own
+    // in its folder, and the user hears where.
+    const QString kept =
+        FreePathLike(QFileInfo(part_path_).dir().filePath(QFileInfo(chosen_path_).fileName()));
+    if (QDir().rename(part_path_, kept)) {
+      part_path_.clear();
+      TellFileKept(browser_->view(), chosen_path_, error, kept);
+    }
     Fail();
+  }
+  ScheduleReport();
 }
 
 void DownloadTracker::Fail() {
@@ -260,6 +288,8 @@ void DownloadTracker::Fail() {
 
 void DownloadTracker::RemovePartFile() {
   if (part_path_.isEmpty() || phase_ == DownloadPhase::kSaved) return;
+  // A move under way leaves its copy beside the chosen file.
+  if (phase_ == DownloadPhase::kMoving) QFile::remove(CopyPathFor(chosen_path_));
   QFile::remove(part_path_);
   QFile::remove(part_path_ + kEnginePartSuffix);
 }
@@ -304,7 +334,7 @@ void DownloadTracker::KeepReportedProgress(DownloadState& state) const {
 
 DownloadState ReportOf(DownloadPhase phase, const DownloadProgress& progress) {
   DownloadState item;
-  item.in_progress = phase == DownloadPhase::kDownloading;
+  item.in_progress = phase == DownloadPhase::kDownloading || phase == DownloadPhase::kMoving;
   item.complete = phase == DownloadPhase::kSaved;
   item.canceled = phase == DownloadPhase::kCancelled;
   item.received = progress.received;
@@ -318,7 +348,7 @@ DownloadState ReportOf(DownloadPhase phase, const DownloadProgress& progress) {
     item.percent = int(item.received * 100 / item.total);
   else if (item.complete)
     item.percent = 100;
-  item.speed = item.in_progress ? progress.speed : 0;
+  item.speed = phase == DownloadPhase::kDownloading ? progress.speed : 0;
   return item;
 }
 

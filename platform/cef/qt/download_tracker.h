@@ -41,6 +41,7 @@ class SpeedMeter {
 // A download's life, from the engine's request to its end; its reports to
 // the download handler follow from it (ReportOf).
 //
+//   kDownloading -> kMoving (a part file) -> kSaved | kFailed
 //   kDownloading -> kSaved | kFailed | kCancelled
 //   kAsking (in a part file, paused) -> kDownloading | kCancelled
 enum class DownloadPhase {
@@ -50,10 +51,14 @@ enum class DownloadPhase {
   // It waits, paused in a part file, while the user chooses its place in the
   // save dialog: nothing is reported.
   kAsking,
+  // Whole in its part file, being put in the chosen place (copied, when that
+  // is on another file system).
+  kMoving,
   // The chosen file is whole.
   kSaved,
-  // It ended without the chosen file: interrupted, cut short by the server,
-  // or its part file could not become the chosen file. Its file goes.
+  // It ended without the chosen file: interrupted or cut short by the server
+  // (its file goes), or whole but not movable to the chosen place (it stays
+  // in its folder under a free name, and the user is told).
   kFailed,
   // The user cancelled it (in the save dialog, or through the handler).
   kCancelled,
@@ -133,6 +138,7 @@ class DownloadTracker : public QObject {
   // kSaved once the engine has finished it whole (the part file put in the
   // chosen place), else kFailed.
   void FinishOnceWhole();
+  void OnMoved(const QString& error);
   void Fail();
   void ScheduleReport();
   // OnDownloadUpdated, when anything the item shows has changed.

@@ -1,0 +1,119 @@
+// A download saved, in the built shell under Xvfb with openbox, to a place on
+// another file system than the downloads folder, as a USB stick is: one with
+// room, one too small, one the user cannot write. The file system is checked
+// afterwards, not only what the page heard. Mounting needs root.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "support/loopback_http_server.h"
+#include "support/shell_process.h"
+#include "support/wait_until.h"
+#include "support/x_session.h"
+
+using namespace korvo::test;
+
+namespace {
+
+constexpr int kFileSize = 3 * 1024 * 1024;
+
+struct Place {
+  const char* name;
+  const char* mount_options;
+  unsigned long mount_flags;
+  // Whether the file can end there.
+  bool fits;
+};
+
+void PrintTo(const Place& place, std::ostream* out) { *out << place.name; }
+
+// Unmounts the file system when the test ends, before its folder goes.
+struct Unmount {
+  QByteArray folder;
+  ~Unmount() { ::umount2(folder.constData(), MNT_DETACH); }
+};
+
+QStringList FilesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+class DownloadPlaceTest : public testing::TestWithParam<Place> {};
+
+}  // namespace
+
+// Where it fits, the file ends whole where the user chose and the page hears
+// it complete once it is there. Where it does not, the whole file stays in
+// the downloads folder under its name, the user is told in a dialog, the page
+// never hears it complete, and nothing is left on the other file system.
+TEST_P(DownloadPlaceTest, EndsWholeWhereChosenOrWholeInDownloads) {
+  const Place& place = GetParam();
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  LoopbackHttpServer server;
+  HttpReply file(200, "application/octet-stream", QByteArray(kFileSize, 'd'));
+  file.headers = {{"Content-Disposition", "attachment; filename=data.bin"}};
+  file.pieces = 10;
+  file.piece_interval_ms = 30;
+  server.Serve("/data.bin", file);
+  ShellFolder folder(KORVO_EXECUTABLE, QString(R"(<html><body>
+<a id=file href="%1">data.bin</a><script>
+window.calls = [];
+window.OnBeforeDownload = () => calls.push('before');
+window.OnDownloadUpdated = (p) => calls.push(p);
+window.OnDownloadComplete = () => calls.push('complete');
+</script></body></html>)")
+                                           .arg(server.Url("/data.bin").toString()));
+  const QString stick = folder.home() + "/stick";
+  ASSERT_TRUE(QDir().mkpath(stick));
+  ASSERT_EQ(::mount("korvo-stick", QFile::encodeName(stick).constData(), "tmpfs", place.mount_flags,
+                    place.mount_options),
+            0);
+  const Unmount unmount{QFile::encodeName(stick)};
+  const QString downloads = folder.home() + "/Downloads";
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(), pages.arguments());
+  const QString main_window = shell.LoadedMainWindow(x);
+  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+
+  pages.Evaluate("index.html", "document.getElementById('file').click(); true");
+  const QString dialog = shell.WaitForOtherWindow(x, main_window);
+  ASSERT_FALSE(dialog.isEmpty()) << "no save dialog";
+  x.PressKeyIn(dialog, "ctrl+a");
+  x.Run("xdotool", {"type", "--delay", "20", stick + "/data.bin"});
+  x.PressKeyIn(dialog, "Return");
+
+  if (place.fits) {
+    EXPECT_TRUE(pages.WaitFor("index.html", "calls.includes('complete')"));
+    EXPECT_EQ(QFileInfo(stick + "/data.bin").size(), kFileSize);
+    EXPECT_EQ(FilesIn(stick), QStringList{"data.bin"});
+    EXPECT_EQ(FilesIn(downloads), QStringList());
+    return;
+  }
+  // The whole file, kept where the download ran.
+  EXPECT_TRUE(WaitUntil([&] { return QFileInfo(downloads + "/data.bin").size() == kFileSize; }))
+      << FilesIn(downloads).join(' ').toStdString();
+  EXPECT_EQ(FilesIn(downloads), QStringList{"data.bin"});
+  EXPECT_EQ(FilesIn(stick), QStringList());
+  // The message box that says so, titled like the window it is over.
+  EXPECT_TRUE(WaitUntil([&] {
+    for (const QString& window : shell.OtherWindows(x, {main_window}))
+      if (x.Run("xdotool", {"getwindowname", window}) == "Merovan") return true;
+    return false;
+  })) << "nobody was told";
+  EXPECT_FALSE(
+      pages.Evaluate("index.html", "calls.includes('complete') || calls.includes(100)").toBool())
+      << pages.Evaluate("index.html", "JSON.stringify(calls)").toString().toStdString();
+  EXPECT_TRUE(shell.IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, DownloadPlaceTest,
+                         testing::Values(Place{"OtherFileSystem", "size=16m", 0, true},
+                                         Place{"TooSmall", "size=1m", 0, false},
+                                         Place{"ReadOnly", "size=16m", MS_RDONLY, false}),
+                         [](const testing::TestParamInfo<Place>& info) {
+                           return std::string(info.param.name);
+                         });
