@@ -222,3 +222,60 @@ window.OnDownloadComplete = () => calls.push('complete');
 
   EXPECT_TRUE(shell.IsRunning());
 }
+
+// Two downloads of one name, both running when their save dialogs are
+// answered: the second's dialog proposes a free name, and when the user types
+// the first one's name there anyway it gets a free one beside it. Neither file
+// overwrites the other.
+TEST(DownloadNamesTest, TwoOfOneNameNeitherOverwrites) {
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  LoopbackHttpServer server;
+  for (const char* which : {"first", "second"}) {
+    HttpReply reply = SlowDownload("report.csv");
+    reply.body = QByteArray(which).repeated(4096);
+    server.Serve(QString("/%1/report.csv").arg(which), reply);
+  }
+  ShellFolder folder(KORVO_EXECUTABLE, QString(R"(<html><body>
+<a id=first href="%1">first</a><a id=second href="%2">second</a><script>
+window.completes = 0;
+window.OnBeforeDownload = () => {};
+window.OnDownloadUpdated = () => {};
+window.OnDownloadComplete = () => ++completes;
+</script></body></html>)")
+                                           .arg(server.Url("/first/report.csv").toString(),
+                                                server.Url("/second/report.csv").toString()));
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(), pages.arguments());
+  const QString main_window = shell.LoadedMainWindow(x);
+  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+  const QString downloads = folder.home() + "/Downloads";
+
+  pages.Evaluate("index.html", "document.getElementById('first').click(); true");
+  const QString first_dialog = shell.WaitForOtherWindow(x, main_window);
+  ASSERT_FALSE(first_dialog.isEmpty());
+  pages.Evaluate("index.html", "document.getElementById('second').click(); true");
+  QString second_dialog;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const QString& window : shell.OtherWindows(x, {main_window, first_dialog}))
+      second_dialog = window;
+    return !second_dialog.isEmpty();
+  }));
+  // The second, in front, typed over with the first one's name; then the
+  // first as proposed.
+  x.PressKeyIn(second_dialog, "ctrl+a");
+  x.Run("xdotool", {"type", "--delay", "20", downloads + "/report.csv"});
+  x.PressKeyIn(second_dialog, "Return");
+  ASSERT_TRUE(WaitUntil([&] { return !shell.OtherWindows(x, {}).contains(second_dialog); }));
+  x.PressKeyIn(first_dialog, "Return");
+
+  EXPECT_TRUE(pages.WaitFor("index.html", "completes === 2"));
+  QFile first(downloads + "/report.csv");
+  QFile second(downloads + "/report (1).csv");
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+  EXPECT_EQ(first.readAll(), QByteArray("first").repeated(4096));
+  EXPECT_EQ(second.readAll(), QByteArray("second").repeated(4096));
+  EXPECT_EQ(QDir(downloads).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"report (1).csv", "report.csv"}));
+}

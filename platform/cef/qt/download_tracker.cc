@@ -15,6 +15,7 @@
 #include "qt/file_move.h"
 #include "qt/owned_dialog.h"
 #include "qt/qt_string.h"
+#include "qt/reserved_paths.h"
 #include "qt/save_dialog.h"
 #include "qt/thread_check.h"
 
@@ -82,19 +83,6 @@ QString PartFilePath(const QString& proposed_path) {
   }
 }
 
-// A path beside the given one that nothing is at: the name itself, else
-// "name (1).ext", "name (2).ext" ...
-QString FreePathLike(const QString& path) {
-  const QFileInfo wanted(path);
-  const QString base = wanted.completeBaseName();
-  const QString suffix = wanted.suffix().isEmpty() ? QString() : "." + wanted.suffix();
-  QString candidate = path;
-  for (int number = 1; QFileInfo::exists(candidate); ++number)
-    candidate =
-        wanted.dir().filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(suffix));
-  return candidate;
-}
-
 // Tells the user, over the download's window, that the file is not where
 // they chose and where it is instead. The app speaks Chinese (zh-CN).
 void TellFileKept(QWidget* view, const QString& chosen, const QString& error, const QString& kept) {
@@ -116,10 +104,12 @@ bool DownloadState::operator==(const DownloadState& other) const {
          url == other.url && suggested_name == other.suggested_name;
 }
 
-DownloadTracker::DownloadTracker(CefRefPtr<Browser> browser, QWebEngineDownloadRequest* request)
+DownloadTracker::DownloadTracker(CefRefPtr<Browser> browser, QWebEngineDownloadRequest* request,
+                                 std::shared_ptr<ReservedPaths> reserved)
     : QObject(request),
       browser_(browser),
       request_(request),
+      reserved_(std::move(reserved)),
       announced_total_(request->totalBytes()) {
   clock_.start();
   // One engine update changes several values, each with its own signal: they
@@ -134,7 +124,10 @@ DownloadTracker::DownloadTracker(CefRefPtr<Browser> browser, QWebEngineDownloadR
           &DownloadTracker::OnStateChanged);
 }
 
-DownloadTracker::~DownloadTracker() { RemovePartFile(); }
+DownloadTracker::~DownloadTracker() {
+  RemovePartFile();
+  reserved_->Release(this);
+}
 
 void DownloadTracker::SaveTo(const QString& path) {
   const QFileInfo target(path);
@@ -143,8 +136,11 @@ void DownloadTracker::SaveTo(const QString& path) {
   request_->accept();
 }
 
-void DownloadTracker::AskWhereToSave(const QString& proposed_path) {
+void DownloadTracker::AskWhereToSave(const QString& wanted_path) {
   phase_ = DownloadPhase::kAsking;
+  // Not a name another download will end at.
+  const QString proposed_path = reserved_->FreeLike(wanted_path, this, true);
+  reserved_->Reserve(proposed_path, this);
   part_path_ = PartFilePath(proposed_path);
   SaveTo(part_path_);
   PauseWhileAsking();
@@ -201,12 +197,14 @@ void DownloadTracker::OnUserAnswer(const QString& chosen) {
   // cancelled.
   if (phase_ != DownloadPhase::kAsking) return;
   if (chosen.isEmpty()) {
-    phase_ = DownloadPhase::kCancelled;
+    End(DownloadPhase::kCancelled);
     request_->cancel();
-    RemovePartFile();
   } else {
     phase_ = DownloadPhase::kDownloading;
-    chosen_path_ = chosen;
+    // The dialog asked before replacing a file that is there, but not about
+    // the place another download under way will end at.
+    chosen_path_ = reserved_->FreeLike(chosen, this, true);
+    reserved_->Reserve(chosen_path_, this);
     if (request_->isPaused()) request_->resume();
     FinishOnceWhole();
   }
@@ -224,10 +222,8 @@ void DownloadTracker::OnStateChanged() {
       request_->cancel();
       break;
     case QWebEngineDownloadRequest::DownloadCancelled:
-      if (phase_ == DownloadPhase::kDownloading || phase_ == DownloadPhase::kAsking) {
-        phase_ = DownloadPhase::kCancelled;
-        RemovePartFile();
-      }
+      if (phase_ == DownloadPhase::kDownloading || phase_ == DownloadPhase::kAsking)
+        End(DownloadPhase::kCancelled);
       break;
     case QWebEngineDownloadRequest::DownloadCompleted:
       FinishOnceWhole();
@@ -253,7 +249,7 @@ void DownloadTracker::FinishOnceWhole() {
     return;
   }
   if (part_path_.isEmpty()) {
-    phase_ = DownloadPhase::kSaved;
+    End(DownloadPhase::kSaved);
     return;
   }
   // The chosen file replaces whatever was there (the save dialog asked), in
@@ -266,12 +262,12 @@ void DownloadTracker::OnMoved(const QString& error) {
   REQUIRE_UI_THREAD();
   if (phase_ != DownloadPhase::kMoving) return;
   if (error.isEmpty()) {
-    phase_ = DownloadPhase::kSaved;
+    End(DownloadPhase::kSaved);
   } else {
     // The part file is the only whole copy: it stays, as a file of its own
     // in its folder, and the user hears where.
-    const QString kept =
-        FreePathLike(QFileInfo(part_path_).dir().filePath(QFileInfo(chosen_path_).fileName()));
+    const QString kept = reserved_->FreeLike(
+        QFileInfo(part_path_).dir().filePath(QFileInfo(chosen_path_).fileName()), this, false);
     if (QDir().rename(part_path_, kept)) {
       part_path_.clear();
       TellFileKept(browser_->view(), chosen_path_, error, kept);
@@ -281,9 +277,12 @@ void DownloadTracker::OnMoved(const QString& error) {
   ScheduleReport();
 }
 
-void DownloadTracker::Fail() {
-  phase_ = DownloadPhase::kFailed;
+void DownloadTracker::Fail() { End(DownloadPhase::kFailed); }
+
+void DownloadTracker::End(DownloadPhase phase) {
+  phase_ = phase;
   RemovePartFile();
+  reserved_->Release(this);
 }
 
 void DownloadTracker::RemovePartFile() {

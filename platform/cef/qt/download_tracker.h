@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <deque>
+#include <memory>
 #include <optional>
 
 #include "cef/cef_base.h"
@@ -19,6 +20,7 @@ class QWebEngineDownloadRequest;
 namespace korvo::cef {
 
 class Browser;
+class ReservedPaths;
 
 // The current speed of a download, which the engine does not report: bytes
 // per second over about the last second of samples.
@@ -104,7 +106,8 @@ struct DownloadState {
 // resumed into a place nobody chose.
 class DownloadTracker : public QObject {
  public:
-  DownloadTracker(CefRefPtr<Browser> browser, QWebEngineDownloadRequest* request);
+  DownloadTracker(CefRefPtr<Browser> browser, QWebEngineDownloadRequest* request,
+                  std::shared_ptr<ReservedPaths> reserved);
   // Ended before it became the chosen file (the process ends, say).
   ~DownloadTracker() override;
 
@@ -138,6 +141,8 @@ class DownloadTracker : public QObject {
   // kSaved once the engine has finished it whole (the part file put in the
   // chosen place), else kFailed.
   void FinishOnceWhole();
+  // Enters a phase it stays in (saved, failed, cancelled): its place is free.
+  void End(DownloadPhase phase);
   void OnMoved(const QString& error);
   void Fail();
   void ScheduleReport();
@@ -153,6 +158,7 @@ class DownloadTracker : public QObject {
   std::optional<DownloadState> last_reported_;
   bool report_scheduled_ = false;
   DownloadPhase phase_ = DownloadPhase::kDownloading;
+  const std::shared_ptr<ReservedPaths> reserved_;
   // A download into a part file while the user chooses its place.
   QString part_path_;
   QPointer<QDialog> save_dialog_;

@@ -12,6 +12,7 @@
 #include "qt/download_tracker.h"
 #include "qt/page.h"
 #include "qt/qt_string.h"
+#include "qt/reserved_paths.h"
 #include "qt/thread_check.h"
 
 namespace korvo::cef {
@@ -60,7 +61,7 @@ class BeforeDownloadCallback : public CefBeforeDownloadCallback {
 }  // namespace
 
 Downloads::Downloads(QWebEngineProfile* profile, QObject* parent)
-    : QObject(parent), profile_(profile) {
+    : QObject(parent), profile_(profile), reserved_(std::make_shared<ReservedPaths>()) {
   connect(profile, &QWebEngineProfile::downloadRequested, this, &Downloads::OnDownloadRequested);
 }
 
@@ -102,7 +103,7 @@ void Downloads::OnDownloadRequested(QWebEngineDownloadRequest* request) {
     request->cancel();
     return;
   }
-  auto* tracker = new DownloadTracker(browser, request);
+  auto* tracker = new DownloadTracker(browser, request, reserved_);
   trackers_.insert(request->id(), tracker);
   // The engine's own target is the server's name joined to the profile's
   // folder, "../" and all: the handler and the dialog get the safe name in

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 class QWebEngineDownloadRequest;
 class QWebEngineProfile;
@@ -14,6 +15,7 @@ namespace korvo::cef {
 
 class Browser;
 class DownloadTracker;
+class ReservedPaths;
 
 // A child of the engine; follows every download of the profile.
 class Downloads : public QObject {
@@ -36,6 +38,8 @@ class Downloads : public QObject {
   void OnDownloadRequested(QWebEngineDownloadRequest* request);
 
   QWebEngineProfile* const profile_;  // the engine's, which outlives this
+  // Shared with the trackers, which the engine may delete after this.
+  const std::shared_ptr<ReservedPaths> reserved_;
   // By the engine's download id; each a child of its request.
   QHash<quint32, QPointer<DownloadTracker>> trackers_;
 };
