@@ -22,6 +22,14 @@ QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
 
 QString ErrorText(int error) { return QString::fromLocal8Bit(strerror(error)); }
 
+void FlushFolder(const QByteArray& folder) {
+  if (const int directory = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      directory >= 0) {
+    fsync(directory);
+    close(directory);
+  }
+}
+
 // On the worker thread: copy, flush, rename into place, flush the folder.
 // Returns 0 or the errno of what failed; the copy goes on failure.
 int CopyInto(const QByteArray& from, const QByteArray& copy, const QByteArray& to,
@@ -59,13 +67,24 @@ int CopyInto(const QByteArray& from, const QByteArray& copy, const QByteArray& t
     unlink(copy.constData());
     return error;
   }
-  if (const int directory = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      directory >= 0) {
-    fsync(directory);
-    close(directory);
-  }
+  FlushFolder(folder);
   unlink(from.constData());
   return 0;
+}
+
+// On the worker thread. The data reaches the device before the rename does:
+// after a power cut the name never stands for an empty file.
+int MoveInto(const QByteArray& from, const QByteArray& copy, const QByteArray& to,
+             const QByteArray& folder) {
+  if (const int file = open(from.constData(), O_RDONLY | O_CLOEXEC); file >= 0) {
+    fsync(file);
+    close(file);
+  }
+  if (rename(from.constData(), to.constData()) == 0) {
+    FlushFolder(folder);
+    return 0;
+  }
+  return errno == EXDEV ? CopyInto(from, copy, to, folder) : errno;
 }
 
 }  // namespace
@@ -77,18 +96,10 @@ QString CopyPathFor(const QString& to) {
 
 void MoveFile(const QString& from, const QString& to, QObject* context,
               std::function<void(const QString& error)> done) {
-  if (::rename(Bytes(from).constData(), Bytes(to).constData()) == 0) {
-    done(QString());
-    return;
-  }
-  if (errno != EXDEV) {
-    done(ErrorText(errno));
-    return;
-  }
   std::thread([from = Bytes(from), copy = Bytes(CopyPathFor(to)), to = Bytes(to),
                folder = Bytes(QFileInfo(to).absolutePath()), guard = QPointer<QObject>(context),
                done = std::move(done)] {
-    const int error = CopyInto(from, copy, to, folder);
+    const int error = MoveInto(from, copy, to, folder);
     // The context is looked at on the UI thread only; dropped when it went.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),

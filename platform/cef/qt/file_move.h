@@ -1,8 +1,8 @@
-// Puts a finished download where the user chose. On one file system that is
-// one rename. To another one (a USB stick) the file is copied off the UI
-// thread into a hidden file beside the target, flushed to the device and
-// renamed into place: the target never holds half a file, and the windows
-// never wait for the device.
+// Puts a finished download where the user chose, off the UI thread: the
+// windows never wait for the device. On one file system the file is flushed
+// to the device and renamed; to another one (a USB stick) it is copied into a
+// hidden file beside the target, flushed and renamed into place. Either way
+// the target never holds half a file, also after a power cut.
 #pragma once
 
 #include <QString>
@@ -13,9 +13,8 @@ class QObject;
 namespace korvo::cef {
 
 // Moves from to to, replacing what is there. done runs on the UI thread once
-// the move is over (at once for a rename, not at all when context goes
-// first), with an empty text on success, else what went wrong; from is then
-// still there, whole.
+// the move is over (not at all when context goes first), with an empty text
+// on success, else what went wrong; from is then still there, whole.
 void MoveFile(const QString& from, const QString& to, QObject* context,
               std::function<void(const QString& error)> done);
 
