@@ -319,11 +319,17 @@ void DownloadTracker::ReportChange() {
     // did not start over.
     KeepReportedProgress(state);
   }
-  if (last_reported_ == state) return;
-  last_reported_ = state;
-  if (CefRefPtr<CefDownloadHandler> handler = browser_->DownloadHandler())
-    handler->OnDownloadUpdated(browser_.get(), new DownloadItem(state),
-                               new DownloadItemCallback(request_));
+  if (!(last_reported_ == state)) {
+    last_reported_ = state;
+    if (CefRefPtr<CefDownloadHandler> handler = browser_->DownloadHandler())
+      handler->OnDownloadUpdated(browser_.get(), new DownloadItem(state),
+                                 new DownloadItemCallback(request_));
+  }
+  // Over and told: the engine's request goes, and this tracker with it, so
+  // that a long run does not keep every download it ever made.
+  const bool over = phase_ == DownloadPhase::kSaved || phase_ == DownloadPhase::kFailed ||
+                    phase_ == DownloadPhase::kCancelled;
+  if (over && request_->isFinished()) request_->deleteLater();
 }
 
 void DownloadTracker::KeepReportedProgress(DownloadState& state) const {

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
 
 #include "engine_support.h"
+#include "qt/engine.h"
 #include "qt/save_dialog.h"
 #include "support/loopback_http_server.h"
 #include "support/wait_until.h"
@@ -92,6 +95,13 @@ TEST_F(DownloadHandlerTest, AnsweredDialogSavesWithRisingProgress) {
   QFile saved(chosen_);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), body_);
+  // Over and told, the download holds nothing any more.
+  EXPECT_TRUE(WaitUntil([] {
+    return korvo::cef::Engine::Get()
+        ->profile()
+        ->findChildren<QWebEngineDownloadRequest*>()
+        .isEmpty();
+  }));
 }
 
 // Without the dialog, the download goes straight to the given path.
