@@ -15,7 +15,13 @@ namespace {
 constexpr qint64 kBlockSize = 32768;
 // Checksum (4), length (2), type (1).
 constexpr qint64 kHeaderSize = 7;
-enum RecordType : quint8 { kZeroType = 0, kFullType = 1, kFirstType = 2, kMiddleType = 3, kLastType = 4 };
+enum RecordType : quint8 {
+  kZeroType = 0,
+  kFullType = 1,
+  kFirstType = 2,
+  kMiddleType = 3,
+  kLastType = 4
+};
 
 const std::array<quint32, 256>& Crc32cTable() {
   static const std::array<quint32, 256> table = [] {
@@ -32,7 +38,8 @@ const std::array<quint32, 256>& Crc32cTable() {
 
 quint32 Crc32c(const char* data, qint64 size) {
   quint32 crc = 0xFFFFFFFFu;
-  for (qint64 i = 0; i < size; ++i) crc = Crc32cTable()[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
+  for (qint64 i = 0; i < size; ++i)
+    crc = Crc32cTable()[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 
@@ -77,10 +84,8 @@ LogCondition ConditionAtBadRecord(const QByteArray& log, qint64 position) {
   return kHeaderSize + length >= remaining ? LogCondition::kTornTail : LogCondition::kDamaged;
 }
 
-// The logical records of a log (fragments joined), or nothing when it does
-// not read back whole.
-std::optional<QList<QByteArray>> ReadRecords(const QByteArray& log) {
-  if (ScanLog(log).condition != LogCondition::kSound) return std::nullopt;
+// The logical records of a sound log (ScanLog), fragments joined.
+QList<QByteArray> RecordsOf(const QByteArray& log) {
   QList<QByteArray> records;
   QByteArray pending;
   for (qint64 position = 0; position < log.size();) {
@@ -142,8 +147,7 @@ enum Tag : quint64 {
 
 // The table files the MANIFEST's edits leave live, by level and number; no
 // value when an edit does not read.
-std::optional<QHash<QPair<quint64, quint64>, quint64>> LiveTables(
-    const QList<QByteArray>& edits) {
+std::optional<QHash<QPair<quint64, quint64>, quint64>> LiveTables(const QList<QByteArray>& edits) {
   QHash<QPair<quint64, quint64>, quint64> live;
   for (const QByteArray& edit : edits) {
     FieldReader reader(edit);
@@ -197,9 +201,7 @@ bool TableFileIsWhole(const QDir& folder, quint64 number, quint64 size) {
 
 }  // namespace
 
-quint32 MaskedCrc32c(const QByteArray& data) {
-  return Mask(Crc32c(data.constData(), data.size()));
-}
+quint32 MaskedCrc32c(const QByteArray& data) { return Mask(Crc32c(data.constData(), data.size())); }
 
 LogScan ScanLog(const QByteArray& log) {
   LogScan scan;
@@ -251,9 +253,9 @@ DatabaseCondition CheckDatabaseFiles(const QString& folder) {
   if (scan.condition == LogCondition::kDamaged) return DatabaseCondition::kDamaged;
   // A torn last edit is dropped, as the engine drops it.
   manifest_log.truncate(scan.sound_length);
-  const std::optional<QList<QByteArray>> edits = ReadRecords(manifest_log);
-  if (!edits || edits->isEmpty()) return DatabaseCondition::kDamaged;
-  const auto live = LiveTables(*edits);
+  const QList<QByteArray> edits = RecordsOf(manifest_log);
+  if (edits.isEmpty()) return DatabaseCondition::kDamaged;
+  const auto live = LiveTables(edits);
   if (!live) return DatabaseCondition::kDamaged;
   for (auto table = live->begin(); table != live->end(); ++table) {
     if (!TableFileIsWhole(database, table.key().second, table.value()))

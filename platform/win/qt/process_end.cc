@@ -111,6 +111,35 @@ void OnTerminationSignal(int signal_number) {
   EndNow();
 }
 
+// kRunning -> kAnsweringDialogs for the cause: its status, and its time limit
+// from now on. False when an end is already under way.
+bool BeginEnd(EndCause cause, int status_or_signal) {
+  if (State() != EndState::kRunning) return false;
+  g_end_cause = cause;
+  switch (cause) {
+    case EndCause::kWindowClosed:
+      g_end_code = status_or_signal;
+      break;
+    case EndCause::kRunOver:
+      g_end_code = 0;
+      break;
+    case EndCause::kSignal:
+      g_end_signal = status_or_signal;
+      // Only if raising it fails.
+      g_end_code = 128 + status_or_signal;
+      break;
+    case EndCause::kDisplayLost:
+      g_end_code = 1;
+      g_display_lost = true;
+      break;
+  }
+  SetState(EndState::kAnsweringDialogs);
+  ArmDeadline(kProcessEndLimitSeconds);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  return true;
+}
+
 void HideWindows() {
   for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
   // The windows go from the screen now, not after the end work.
@@ -121,12 +150,7 @@ void HideWindows() {
 // here: Qt exits right after its warning, and Xlib cannot be used again.
 [[noreturn]] void EndForLostDisplay() {
   g_display_lost = true;
-  if (State() == EndState::kRunning) {
-    g_end_cause = EndCause::kDisplayLost;
-    g_end_code = 1;
-    SetState(EndState::kAnsweringDialogs);
-    ArmDeadline(kProcessEndLimitSeconds);
-  }
+  BeginEnd(EndCause::kDisplayLost, 0);
   // Inside a page's dialog too: the end work sees InNestedLoop() and leaves
   // the engine be. An end work already turning the loop cannot go on.
   if (State() == EndState::kAnsweringDialogs) FinishEnd();
@@ -205,29 +229,7 @@ void ReclaimTerminationSignals() {
 }
 
 void RequestEnd(EndCause cause, int status_or_signal) {
-  if (State() != EndState::kRunning) return;
-  g_end_cause = cause;
-  switch (cause) {
-    case EndCause::kWindowClosed:
-      g_end_code = status_or_signal;
-      break;
-    case EndCause::kRunOver:
-      g_end_code = 0;
-      break;
-    case EndCause::kSignal:
-      g_end_signal = status_or_signal;
-      // Only if raising it fails.
-      g_end_code = 128 + status_or_signal;
-      break;
-    case EndCause::kDisplayLost:
-      g_end_code = 1;
-      g_display_lost = true;
-      break;
-  }
-  SetState(EndState::kAnsweringDialogs);
-  ArmDeadline(kProcessEndLimitSeconds);
-  std::fflush(stdout);
-  std::fflush(stderr);
+  if (!BeginEnd(cause, status_or_signal)) return;
   if (!g_display_lost) HideWindows();
   if (!InNestedLoop()) FinishEnd();
   AnswerNestedLoops();
