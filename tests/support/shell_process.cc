@@ -116,6 +116,10 @@ QJsonValue ShellPages::Evaluate(const QString& page, const QString& script) cons
   return EvaluateInPage(port_, webapp_url_ + page, script);
 }
 
+QJsonValue ShellPages::Evaluate(const QUrl& page, const QString& script) const {
+  return EvaluateInPage(port_, page.toString(), script);
+}
+
 bool ShellPages::WaitFor(const QString& page, const QString& script) const {
   return WaitUntil([&] { return Evaluate(page, script).toBool(); }, std::chrono::seconds(30));
 }

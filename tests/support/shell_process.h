@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QProcess>
 #include <QString>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <chrono>
 
@@ -88,6 +89,8 @@ class ShellPages {
   // The value of the script in the page webapp/<page>; undefined while that
   // page is not open or when the script threw.
   QJsonValue Evaluate(const QString& page, const QString& script) const;
+  // The same for a page elsewhere, by its whole address.
+  QJsonValue Evaluate(const QUrl& page, const QString& script) const;
   // Whether the script's value became true in time.
   bool WaitFor(const QString& page, const QString& script) const;
 

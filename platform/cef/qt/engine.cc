@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -25,6 +26,7 @@
 #include <memory>
 
 #include "qt/browser.h"
+#include "qt/cookie_commit.h"
 #include "qt/downloads.h"
 #include "qt/file_path.h"
 #include "qt/profile_repair.h"
@@ -297,6 +299,7 @@ bool Engine::EndWithProcess() {
   EngineAtEnd engine{korvo::win::EventLoopUsable(), korvo::win::InNestedLoop(), false};
   engine.pages_answer = engine.event_loop_usable && !engine.inside_page_dialog && PagesAnswer();
   if (ChooseTeardown(engine) == Teardown::kStorageOnly) {
+    CommitCookiesNow(profile_->cookieStore());
     // Chromium's own commit of local storage comes within seconds of a write.
     korvo::win::ExtendProcessEndLimit(korvo::win::kProcessEndLimitSeconds +
                                       kStorageCommitWaitMs / 1000 + 1);
