@@ -8,10 +8,12 @@ function Store(value) {
   return new Promise(done => {
     const open = indexedDB.open('korvo-test', 1);
     open.onupgradeneeded = () => open.result.createObjectStore('values');
+    open.onerror = () => done(false);
     open.onsuccess = () => {
       const write = open.result.transaction('values', 'readwrite');
       write.objectStore('values').put(value, 'kept');
       write.oncomplete = () => done(true);
+      write.onabort = () => done(false);
     };
   });
 }

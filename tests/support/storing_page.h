@@ -5,8 +5,8 @@
 namespace korvo::test {
 
 // Store(value) puts the value in local storage and IndexedDB under 'kept'
-// (a promise of true once both hold it); IndexedValue() reads the IndexedDB
-// one back (a promise of its text).
+// (a promise of true once both hold it, of false when IndexedDB refused it);
+// IndexedValue() reads the IndexedDB one back (a promise of its text).
 extern const char kStoringScript[];
 
 }  // namespace korvo::test

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -70,39 +71,33 @@ std::optional<PhysicalRecord> RecordAt(const QByteArray& log, qint64 position) {
   return PhysicalRecord{type, length};
 }
 
-// Where a record does not read back. A write cut short leaves the log's end
-// there: a header or a record running to or past the end, or zeros. Anything
-// else is damage, with whatever followed lost from sight.
-LogCondition ConditionAtBadRecord(const QByteArray& log, qint64 position) {
-  const qint64 remaining = log.size() - position;
-  if (remaining < kHeaderSize || log.mid(position).count('\0') == remaining)
-    return LogCondition::kTornTail;
+// Where the next whole record after position starts, if one does. Records
+// never cross a block, so every later block starts with one; the rest of
+// position's own block is searched byte by byte.
+std::optional<qint64> NextWholeRecord(const QByteArray& log, qint64 position) {
+  const qint64 next_block = (position / kBlockSize + 1) * kBlockSize;
+  for (qint64 start = position + 1; start < std::min(next_block, log.size()); ++start) {
+    if (RecordAt(log, start)) return start;
+  }
+  for (qint64 block = next_block; block < log.size(); block += kBlockSize) {
+    if (RecordAt(log, block)) return block;
+  }
+  return std::nullopt;
+}
+
+// Whether the record at position is a write cut short with the next write
+// right after what reached the file: the engine goes on appending after a
+// write that failed on a full disk. Its header is whole and of the kind the
+// log expects there, and it claims more than there is before the next record.
+bool CutShortBefore(const QByteArray& log, qint64 position, qint64 next, bool in_fragments) {
+  if (next < position + kHeaderSize) return false;
   const char* header = log.constData() + position;
   const qint64 length = quint8(header[4]) | qint64(quint8(header[5])) << 8;
   const quint8 type = quint8(header[6]);
-  if (type < kFullType || type > kLastType) return LogCondition::kDamaged;
-  return kHeaderSize + length >= remaining ? LogCondition::kTornTail : LogCondition::kDamaged;
-}
-
-// The logical records of a sound log (ScanLog), fragments joined.
-QList<QByteArray> RecordsOf(const QByteArray& log) {
-  QList<QByteArray> records;
-  QByteArray pending;
-  for (qint64 position = 0; position < log.size();) {
-    const qint64 left_in_block = kBlockSize - position % kBlockSize;
-    const std::optional<PhysicalRecord> record = RecordAt(log, position);
-    if (left_in_block < kHeaderSize || !record) {
-      position += left_in_block;
-      continue;
-    }
-    pending.append(log.mid(position + kHeaderSize, record->length));
-    if (record->type == kFullType || record->type == kLastType) {
-      records.append(pending);
-      pending.clear();
-    }
-    position += kHeaderSize + record->length;
-  }
-  return records;
+  const bool expected = in_fragments ? type == kMiddleType || type == kLastType
+                                     : type == kFullType || type == kFirstType;
+  return expected && position % kBlockSize + kHeaderSize + length <= kBlockSize &&
+         next < position + kHeaderSize + length;
 }
 
 // Reads LevelDB's varints and length-prefixed slices from a record.
@@ -203,6 +198,72 @@ bool TableFileIsWhole(const QDir& folder, quint64 number, quint64 size) {
 
 quint32 MaskedCrc32c(const QByteArray& data) { return Mask(Crc32c(data.constData(), data.size())); }
 
+QList<QByteArray> WholeRecords(const QByteArray& log) {
+  QList<QByteArray> records;
+  QByteArray fragments;
+  bool in_fragments = false;
+  for (qint64 position = 0; position < log.size();) {
+    const qint64 left_in_block = kBlockSize - position % kBlockSize;
+    if (left_in_block < kHeaderSize) {
+      position += left_in_block;
+      continue;
+    }
+    const std::optional<PhysicalRecord> record = RecordAt(log, position);
+    if (!record) {
+      const std::optional<qint64> next = NextWholeRecord(log, position);
+      if (!next) break;
+      in_fragments = false;
+      position = *next;
+      continue;
+    }
+    const QByteArray data = log.mid(position + kHeaderSize, record->length);
+    position += kHeaderSize + record->length;
+    switch (record->type) {
+      case kFullType:
+        records.append(data);
+        in_fragments = false;
+        break;
+      case kFirstType:
+        fragments = data;
+        in_fragments = true;
+        break;
+      case kMiddleType:
+        if (in_fragments) fragments.append(data);
+        break;
+      case kLastType:
+        if (in_fragments) records.append(fragments + data);
+        in_fragments = false;
+        break;
+    }
+  }
+  return records;
+}
+
+QByteArray LogOf(const QList<QByteArray>& records) {
+  QByteArray log;
+  for (const QByteArray& record : records) {
+    qint64 written = 0;
+    do {
+      qint64 left_in_block = kBlockSize - log.size() % kBlockSize;
+      if (left_in_block < kHeaderSize) {
+        log.append(QByteArray(left_in_block, '\0'));
+        left_in_block = kBlockSize;
+      }
+      const qint64 length = std::min(record.size() - written, left_in_block - kHeaderSize);
+      const bool first = written == 0;
+      const bool last = written + length == record.size();
+      const quint8 type = first && last ? kFullType : first ? kFirstType : last ? kLastType
+                                                                               : kMiddleType;
+      const QByteArray typed = char(type) + record.mid(written, length);
+      const quint32 crc = MaskedCrc32c(typed);
+      for (int shift = 0; shift < 32; shift += 8) log.append(char(crc >> shift));
+      log.append(char(length & 0xFF)).append(char(length >> 8)).append(typed);
+      written += length;
+    } while (written < record.size());
+  }
+  return log;
+}
+
 LogScan ScanLog(const QByteArray& log) {
   LogScan scan;
   bool in_fragments = false;
@@ -223,19 +284,33 @@ LogScan ScanLog(const QByteArray& log) {
     }
     const std::optional<PhysicalRecord> record = RecordAt(log, position);
     if (!record) {
-      scan.condition = ConditionAtBadRecord(log, position);
-      return scan;
+      const std::optional<qint64> next = NextWholeRecord(log, position);
+      if (!next) {
+        if (scan.condition == LogCondition::kSound) scan.condition = LogCondition::kTornTail;
+        return scan;
+      }
+      if (!CutShortBefore(log, position, *next, in_fragments)) {
+        scan.condition = LogCondition::kDamaged;
+        return scan;
+      }
+      scan.condition = LogCondition::kFailedWrites;
+      in_fragments = false;
+      position = *next;
+      continue;
     }
     const bool follows = record->type == kMiddleType || record->type == kLastType;
-    if (follows != in_fragments) {
+    if (follows && !in_fragments) {
       scan.condition = LogCondition::kDamaged;
       return scan;
     }
+    // A new write where a write's fragments broke off at a block's end.
+    if (!follows && in_fragments) scan.condition = LogCondition::kFailedWrites;
     position += kHeaderSize + record->length;
     in_fragments = record->type == kFirstType || record->type == kMiddleType;
     if (!in_fragments) scan.sound_length = position;
   }
-  if (in_fragments) scan.condition = LogCondition::kTornTail;
+  if (in_fragments && scan.condition == LogCondition::kSound)
+    scan.condition = LogCondition::kTornTail;
   return scan;
 }
 
@@ -248,12 +323,10 @@ DatabaseCondition CheckDatabaseFiles(const QString& folder) {
     return DatabaseCondition::kDamaged;
   QFile manifest(database.filePath(QString::fromLatin1(manifest_name.trimmed())));
   if (!manifest.open(QIODevice::ReadOnly)) return DatabaseCondition::kDamaged;
-  QByteArray manifest_log = manifest.readAll();
-  const LogScan scan = ScanLog(manifest_log);
-  if (scan.condition == LogCondition::kDamaged) return DatabaseCondition::kDamaged;
-  // A torn last edit is dropped, as the engine drops it.
-  manifest_log.truncate(scan.sound_length);
-  const QList<QByteArray> edits = RecordsOf(manifest_log);
+  const QByteArray manifest_log = manifest.readAll();
+  if (ScanLog(manifest_log).condition == LogCondition::kDamaged) return DatabaseCondition::kDamaged;
+  // Torn and failed edits are dropped, as the repair drops them.
+  const QList<QByteArray> edits = WholeRecords(manifest_log);
   if (edits.isEmpty()) return DatabaseCondition::kDamaged;
   const auto live = LiveTables(edits);
   if (!live) return DatabaseCondition::kDamaged;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace korvo::cef {
@@ -12,12 +13,16 @@ namespace korvo::cef {
 // What a log's records say of it.
 enum class LogCondition {
   kSound,
-  // Whole records up to a last one cut short: a write the process did not
-  // finish. The database reads as it was before that write, but the engine
-  // appends to its logs, and what it appends after the torn record is lost
-  // at every later start.
+  // Whole records, then bytes that hold no whole record: a write the process
+  // did not finish (a power cut, a disk that filled). The database reads as
+  // it was before that write, but the engine appends to its logs, and what
+  // it appends after the torn record is lost at every later start.
   kTornTail,
-  // A record that does not read back, with whole records after it.
+  // Writes cut short with whole ones after each: the disk filled and had
+  // room again, and the engine went on appending after the failed writes.
+  // The engine does not read past them; the rest of the log is sound.
+  kFailedWrites,
+  // Bytes that do not read back, with whole records after them.
   kDamaged,
 };
 
@@ -29,6 +34,13 @@ struct LogScan {
 
 // Reads a log's records.
 LogScan ScanLog(const QByteArray& log);
+
+// The logical records of a log that read back whole, in order, fragments
+// joined; bytes that do not read back are passed over.
+QList<QByteArray> WholeRecords(const QByteArray& log);
+
+// A log of the records, written as LevelDB writes its logs.
+QByteArray LogOf(const QList<QByteArray>& records);
 
 // The record format's checksum: CRC-32C, masked as LevelDB stores it.
 quint32 MaskedCrc32c(const QByteArray& data);

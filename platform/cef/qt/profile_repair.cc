@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "qt/leveldb_files.h"
 #include "qt/sqlite_files.h"
@@ -29,25 +30,27 @@ class Repair {
       : profile_(profile_folder), stamp_(now.toString(QStringLiteral("yyyyMMdd-HHmmss"))) {}
 
   void LevelDb(const QString& path) {
+    if (CheckDatabaseFiles(path) == DatabaseCondition::kDamaged) {
+      SetAside(path, {path});
+      return;
+    }
+    // The engine appends to its logs (the MANIFEST among them): what follows
+    // bytes that do not read back would be lost at every start. Damage
+    // elsewhere than at a failed write leaves the store's own records at odds.
     const QDir folder(path);
-    bool damaged = CheckDatabaseFiles(path) == DatabaseCondition::kDamaged;
-    // The engine appends to its logs (the MANIFEST among them).
-    QList<QPair<QString, qint64>> torn;
     for (const QString& name :
          folder.entryList({QStringLiteral("*.log"), QStringLiteral("MANIFEST-*")}, QDir::Files)) {
       QFile log(folder.filePath(name));
       if (!log.open(QIODevice::ReadOnly)) continue;
-      const LogScan scan = ScanLog(log.readAll());
-      if (scan.condition == LogCondition::kDamaged) damaged = true;
-      if (scan.condition == LogCondition::kTornTail) torn.append({log.fileName(), scan.sound_length});
-    }
-    if (damaged) {
-      SetAside(path, {path});
-      return;
-    }
-    for (const auto& [log, sound_length] : torn) {
-      if (QFile::resize(log, sound_length))
-        Say(QStringLiteral("%1: a write cut short was dropped").arg(Relative(log)));
+      const QByteArray bytes = log.readAll();
+      const LogScan scan = ScanLog(bytes);
+      if (scan.condition == LogCondition::kTornTail) DropTornWrite(log.fileName(), scan.sound_length);
+      const bool damaged = scan.condition == LogCondition::kDamaged;
+      if (damaged || (scan.condition == LogCondition::kFailedWrites &&
+                      !DropFailedWrites(log.fileName(), bytes))) {
+        SetAside(path, {path});
+        return;
+      }
     }
   }
 
@@ -61,6 +64,25 @@ class Repair {
 
  private:
   QString Relative(const QString& path) const { return profile_.relativeFilePath(path); }
+
+  void DropTornWrite(const QString& log, qint64 sound_length) {
+    if (QFile::resize(log, sound_length))
+      Say(QStringLiteral("%1: a write cut short was dropped").arg(Relative(log)));
+  }
+
+  // Rewrites the log with its whole records, the log as it was kept beside.
+  bool DropFailedWrites(const QString& log, const QByteArray& bytes) {
+    const QString aside = log + QLatin1String(kSetAsideMark) + stamp_;
+    if (!QFile::copy(log, aside)) return false;
+    QSaveFile rewritten(log);
+    if (!rewritten.open(QIODevice::WriteOnly) || rewritten.write(LogOf(WholeRecords(bytes))) < 0 ||
+        !rewritten.commit())
+      return false;
+    Say(QStringLiteral("%1: writes that failed were dropped, the later ones kept; the log as it "
+                       "was is kept as %2")
+            .arg(Relative(log), QFileInfo(aside).fileName()));
+    return true;
+  }
 
   void Say(const QString& text) { lines_.append(QStringLiteral("korvo: ") + text); }
 

@@ -14,9 +14,11 @@ namespace {
 using korvo::cef::CheckDatabaseFiles;
 using korvo::cef::DatabaseCondition;
 using korvo::cef::LogCondition;
+using korvo::cef::LogOf;
 using korvo::cef::MaskedCrc32c;
 using korvo::cef::RepairProfileStores;
 using korvo::cef::ScanLog;
+using korvo::cef::WholeRecords;
 
 constexpr int kBlock = 32768;
 
@@ -75,6 +77,11 @@ void Write(const QString& path, const QByteArray& content) {
   file.write(content);
 }
 
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A database folder: CURRENT, its MANIFEST naming table 5 of 10 bytes, the
 // table, and a log with two records.
 void WriteDatabase(const QString& folder) {
@@ -122,15 +129,60 @@ TEST(LevelDbLogTest, TellsSoundTornAndDamagedLogs) {
       {"last record garbled", whole.left(second_end - 2) + "xx", LogCondition::kTornTail,
        first_end},
       {"garbled with whole records after it", flipped_early, LogCondition::kDamaged, 0},
-      {"overwritten in the middle",
+      {"last record overwritten",
        whole.left(first_end) + QByteArray(8, '\x5a') + whole.mid(first_end + 8),
+       LogCondition::kTornTail, first_end},
+      {"overwritten in the middle",
+       whole.left(first_end) + QByteArray(8, '\x5a') + whole.mid(first_end + 8) + whole,
        LogCondition::kDamaged, first_end},
+      // A disk that filled in a long write: its later blocks' headers never
+      // reached the file.
+      {"full disk in a long write", long_log.log().left(kBlock) + QByteArray(2 * kBlock, '.'),
+       LogCondition::kTornTail, small_end},
   };
   for (const auto& c : cases) {
     const korvo::cef::LogScan scan = ScanLog(c.log);
     EXPECT_EQ(scan.condition, c.condition) << c.name;
     EXPECT_EQ(scan.sound_length, c.sound_length) << c.name;
   }
+}
+
+// A write that failed on a full disk leaves part of its record, and the
+// engine goes on appending after it: the records around it are kept.
+TEST(LevelDbLogTest, WholeRecordsPassOverWhatDoesNotReadBack) {
+  const QByteArray big(2 * kBlock, 'b');
+  LogWriter failed;
+  failed.Add("before");
+  const int torn_at = int(failed.log().size());
+  failed.Add(big);
+  LogWriter after;
+  after.Add("after");
+  // The failed write reached the file up to a page; the next one follows it.
+  const QByteArray full_disk = failed.log().left(4096) + after.log();
+  QByteArray garbled_fragment = failed.log() + after.log();
+  garbled_fragment[kBlock + 100] = char(garbled_fragment[kBlock + 100] ^ 1);
+
+  const struct {
+    const char* name;
+    QByteArray log;
+    QList<QByteArray> records;
+  } cases[] = {
+      {"sound across blocks", failed.log() + after.log(), {"before", big, "after"}},
+      {"failed write on a full disk", full_disk, {"before", "after"}},
+      {"a fragment garbled", garbled_fragment, {"before", "after"}},
+      {"a fragment without its first", failed.log().mid(kBlock), {}},
+      {"cut in a fragment", failed.log().left(torn_at + 100), {"before"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WholeRecords(c.log), c.records) << c.name;
+    // Written again, they make a sound log of the same records.
+    const QByteArray rewritten = LogOf(WholeRecords(c.log));
+    EXPECT_EQ(ScanLog(rewritten).condition, LogCondition::kSound) << c.name;
+    EXPECT_EQ(WholeRecords(rewritten), c.records) << c.name;
+  }
+  EXPECT_EQ(ScanLog(full_disk).condition, LogCondition::kFailedWrites);
+  EXPECT_EQ(ScanLog(garbled_fragment).condition, LogCondition::kDamaged);
+  EXPECT_EQ(LogOf({"before", big, "after"}), failed.log() + after.log());
 }
 
 // A database opens only if CURRENT names a MANIFEST that reads back and every
@@ -187,10 +239,17 @@ TEST(ProfileRepairTest, SetsAsideWhatIsDamagedAndKeepsTheRest) {
   WriteDatabase(root + "/Session Storage");
   WriteSqliteDatabase(root + "/Cookies");
   WriteSqliteDatabase(root + "/History");
-  // Damage: a local storage log cut in its last record, an IndexedDB table
-  // lost, the cookie database's pages overwritten.
+  // Damage: a local storage log cut in its last record, a session storage
+  // log with a write that failed on a full disk before another, an IndexedDB
+  // table lost, the cookie database's pages overwritten.
   const qint64 log_size = QFileInfo(root + "/Local Storage/leveldb/000003.log").size();
   QFile::resize(root + "/Local Storage/leveldb/000003.log", log_size - 3);
+  LogWriter session_log;
+  session_log.Add("kept");
+  session_log.Add(QByteArray(kBlock, 'f'));
+  LogWriter later;
+  later.Add("later");
+  Write(root + "/Session Storage/000003.log", session_log.log().left(4096) + later.log());
   QFile::remove(root + "/IndexedDB/file__0.indexeddb.leveldb/000005.ldb");
   {
     QFile cookies(root + "/Cookies");
@@ -205,17 +264,14 @@ TEST(ProfileRepairTest, SetsAsideWhatIsDamagedAndKeepsTheRest) {
       RepairProfileStores(root, QDateTime(QDate(2026, 12, 18), QTime(1, 30, 0)));
 
   EXPECT_EQ(lines.join('\n').toStdString(),
+            "korvo: Session Storage/000003.log: writes that failed were dropped, the later ones "
+            "kept; the log as it was is kept as 000003.log.damaged-20261218-013000\n"
             "korvo: IndexedDB/file__0.indexeddb.leveldb was damaged: kept as "
             "file__0.indexeddb.leveldb.damaged-20261218-013000, made anew\n"
             "korvo: Local Storage/leveldb/000003.log: a write cut short was dropped\n"
             "korvo: Cookies was damaged: kept as Cookies.damaged-20261218-013000, made anew");
   // The torn write went; the whole one before it is still there.
-  EXPECT_EQ(ScanLog([&] {
-              QFile log(root + "/Local Storage/leveldb/000003.log");
-              EXPECT_TRUE(log.open(QIODevice::ReadOnly));
-              return log.readAll();
-            }())
-                .condition,
+  EXPECT_EQ(ScanLog(ReadAll(root + "/Local Storage/leveldb/000003.log")).condition,
             LogCondition::kSound);
   EXPECT_TRUE(QFileInfo::exists(root + "/Local Storage/leveldb/CURRENT"));
   EXPECT_FALSE(QFileInfo::exists(root + "/IndexedDB/file__0.indexeddb.leveldb"));
@@ -224,7 +280,10 @@ TEST(ProfileRepairTest, SetsAsideWhatIsDamagedAndKeepsTheRest) {
   EXPECT_FALSE(QFileInfo::exists(root + "/Cookies"));
   EXPECT_TRUE(QFileInfo::exists(root + "/Cookies.damaged-20261218-013000"));
   EXPECT_TRUE(QFileInfo::exists(root + "/History"));
-  EXPECT_TRUE(QFileInfo::exists(root + "/Session Storage/CURRENT"));
+  EXPECT_EQ(WholeRecords(ReadAll(root + "/Session Storage/000003.log")),
+            QList<QByteArray>({"kept", "later"}));
+  EXPECT_EQ(ScanLog(ReadAll(root + "/Session Storage/000003.log")).condition, LogCondition::kSound);
+  EXPECT_TRUE(QFileInfo::exists(root + "/Session Storage/000003.log.damaged-20261218-013000"));
   EXPECT_TRUE(QFileInfo::exists(root + "/Cache/Cache_Data/CURRENT"));
   // Made good once: a second start finds nothing to say.
   EXPECT_EQ(RepairProfileStores(root, QDateTime::currentDateTime()), QStringList());
