@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 
@@ -44,6 +45,23 @@ void BringToFront(QWidget* widget) {
   if (!widget->isWindow()) return;
   widget->raise();
   widget->activateWindow();
+}
+
+// The window that owns a top-level window, if any.
+QWidget* OwnerOf(const QWidget* window) {
+  const QWindow* native = window->windowHandle();
+  const QWindow* owner = native ? native->transientParent() : nullptr;
+  return owner ? QWidget::find(owner->winId()) : nullptr;
+}
+
+// Hides the window. One that goes while active hands the keyboard to its
+// owner, as the window system does: a window manager would pick a window,
+// but without one the keys would go nowhere.
+void HideHandingFocusToOwner(QWidget* widget) {
+  const bool was_active = widget->isWindow() && widget->isActiveWindow();
+  QWidget* owner = widget->isWindow() ? OwnerOf(widget) : nullptr;
+  widget->hide();
+  if (was_active && owner && owner->isVisible()) BringToFront(owner);
 }
 
 RECT ToRect(const QRect& rect) {
@@ -151,7 +169,7 @@ BOOL DestroyWindow(HWND hwnd) {
   // Later: the window may be ending from inside one of its own events, or
   // under a page's dialog whose caller still uses what it holds.
   if (widget) {
-    widget->hide();
+    korvo::win::HideHandingFocusToOwner(widget);
     korvo::win::AfterNestedLoops([widget] { delete widget.data(); });
   }
   return TRUE;
@@ -168,7 +186,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   const BOOL was_visible = widget->isVisible();
   switch (command) {
     case SW_HIDE:
-      widget->hide();
+      korvo::win::HideHandingFocusToOwner(widget);
       break;
     case SW_MINIMIZE:
       widget->showMinimized();
