@@ -12,6 +12,7 @@ packages=(
   dpkg-dev file desktop-file-utils xdg-utils
   xvfb xauth openbox x11-utils x11-xserver-utils xdotool wmctrl imagemagick poppler-utils
   metacity mutter cage xwayland dbus
+  at-spi2-core python3-pyatspi
   ibus ibus-libpinyin
   fonts-wqy-microhei
   curl python3

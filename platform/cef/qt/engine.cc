@@ -44,6 +44,7 @@ namespace {
 Engine* g_engine = nullptr;
 
 constexpr char kChromiumFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+constexpr char kEnableLinuxAccessibility[] = "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY";
 // A start prints on standard error only what a user must act on: not the
 // engine's set-up dump (Qt's information lines) nor Chromium's log lines below
 // FATAL, most of them harmless in single-process mode. QT_LOGGING_RULES and
@@ -351,6 +352,11 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
                                             qgetenv(kChromiumFlags),
                                         switches,
                                         settings.single_process != 0, locale));
+  // Qt WebEngine keeps Chromium's accessibility off on Linux unless asked;
+  // asked, Chromium builds a page's tree only while assistive technology is
+  // active, so nothing is spent without one.
+  if (!qEnvironmentVariableIsSet(kEnableLinuxAccessibility))
+    qputenv(kEnableLinuxAccessibility, "1");
   // Chromium's sandbox cannot start as root; a single process has none anyway.
   if (settings.no_sandbox || geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "posix/process_start.h"
+#include "qt/accessibility.h"
 #include "qt/cross_process_messages.h"
 #include "qt/window_events.h"
 #include "qt/work_area.h"
@@ -47,6 +48,7 @@ int AfxWinMain(int argc, char** argv) {
   // Qt keeps a reference to the count: it lives in the application object.
   QApplication qt_application(application->m_argc, application->m_argv);
   korvo::win::HandleProcessEnd();
+  korvo::win::ExposeWindowsToAssistiveTechnology();
   korvo::win::AnnounceWorkAreaChanges();
   korvo::win::ReceiveMessagesFromOtherProcesses();
   korvo::win::DeliverCloseRequestsOfBlockedWindows();

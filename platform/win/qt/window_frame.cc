@@ -172,6 +172,8 @@ class OwnedWindowMarker : public QObject {
     window->installEventFilter(this);
   }
 
+  bool taskbar_button() const { return taskbar_button_; }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     // A window made anew while shown (a view with its own surface joined it)
     // gets a new native window without a new show.
@@ -318,6 +320,14 @@ void MakeOwnedWindow(QWidget* window, QWidget* owner, bool taskbar_button) {
   window->winId();
   window->windowHandle()->setTransientParent(owner->windowHandle());
   new OwnedWindowMarker(window, taskbar_button);
+}
+
+bool IsOwnedDialog(const QWidget* window) {
+  for (const QObject* child : window->children()) {
+    if (const auto* marker = dynamic_cast<const OwnedWindowMarker*>(child))
+      return !marker->taskbar_button();
+  }
+  return false;
 }
 
 }  // namespace korvo::win

@@ -39,5 +39,8 @@ QRect OuterGeometryOf(QWidget* window);
 // its own it is left out of task bars; with one it is a normal window to the
 // window manager. Both every time it is shown.
 void MakeOwnedWindow(QWidget* window, QWidget* owner, bool taskbar_button);
+// Whether the window is owned and has no taskbar button of its own: a dialog
+// to the user.
+bool IsOwnedDialog(const QWidget* window);
 
 }  // namespace korvo::win
