@@ -56,7 +56,8 @@ TEST(ScreenReaderTest, ReadsBothWindowsTheirPagesAndDialogs) {
   ShellFolder folder(KORVO_EXECUTABLE, Page("Main heading"));
   folder.WriteFile("webapp/popup.html", Page("Popup heading").toUtf8());
   ShellPages pages(folder);
-  ShellStart start{pages.arguments()};
+  ShellStart start;
+  start.arguments = pages.arguments();
   start.environment = atspi.ClientEnvironment();
   ShellProcess shell(folder, x.display(), start);
   ASSERT_FALSE(shell.LoadedMainWindow(x).isEmpty()) << shell.Errors().toStdString();

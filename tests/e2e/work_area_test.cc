@@ -1,5 +1,6 @@
 // The main window covers the work area, at its origin and size, as a desktop
-// panel comes and goes: the built shell under Xvfb with a window manager.
+// panel comes and goes: the built shell under Xvfb with a window manager, and
+// under mutter with two monitors.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -14,15 +15,17 @@ using namespace korvo::test;
 
 namespace {
 
-// A dock of the test's own along an edge of the screen, there until the
-// object goes.
+// A dock of the test's own along an edge of the screen (from..to along it,
+// or all of it), there until the object goes.
 class Panel {
  public:
-  Panel(const XSession& x, const QString& edge, int size) {
+  Panel(const XSession& x, const QString& edge, int size, std::optional<QPair<int, int>> span = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", x.display());
     process_.setProcessEnvironment(environment);
-    process_.start(KORVO_X_TEST_CLIENT, {"panel", edge, QString::number(size)});
+    QStringList arguments{"panel", edge, QString::number(size)};
+    if (span) arguments << QString::number(span->first) << QString::number(span->second);
+    process_.start(KORVO_X_TEST_CLIENT, arguments);
     ready_ = process_.waitForReadyRead(10000);
   }
   ~Panel() { Remove(); }
@@ -130,4 +133,43 @@ TEST(WorkAreaTest, MainWindowFollowsPanelsAndTheScreenSize) {
       << ClientRect(x, main_window).width() << "x" << ClientRect(x, main_window).height();
   EXPECT_TRUE(pages.WaitFor("index.html", "innerWidth === 1024 && innerHeight === 700"));
   EXPECT_TRUE(shell.IsRunning());
+}
+
+// Two monitors side by side, the left one the primary: the main window
+// covers the primary monitor without the docks on it, whatever docks the
+// other monitor has, and follows them as they come and go.
+TEST(WorkAreaTest, MainWindowKeepsToThePrimaryMonitorsWorkArea) {
+  XSession x(Desktop::kMutterTwoMonitors);
+  ASSERT_TRUE(x.IsRunning());
+  const auto client_rect = [&](const QString& window) {
+    const QRect rect = ClientRect(x, window);
+    return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+  };
+  Panel other_top(x, "top", 27, QPair<int, int>(1280, 2559));
+  Panel other_bottom(x, "bottom", 40, QPair<int, int>(1280, 2559));
+  ASSERT_TRUE(other_top.ready() && other_bottom.ready());
+  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>work area</body></html>");
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(), pages.arguments());
+  const QString main_window = shell.LoadedMainWindow(x);
+  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+  const struct {
+    const char* step;
+    const char* client_rect;
+  } expected[] = {
+      {"docks on the other monitor only", "0,0 1280x800"},
+      {"a dock on the primary's left", "45,0 1235x800"},
+      {"and one along its bottom", "45,0 1235x770"},
+      {"the left one gone", "0,0 1280x770"},
+  };
+  std::optional<Panel> left, bottom;
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE(expected[step].step);
+    if (step == 1) left.emplace(x, "left", 45);
+    if (step == 2) bottom.emplace(x, "bottom", 30, QPair<int, int>(0, 1279));
+    if (step == 3) left.reset();
+    EXPECT_TRUE(WaitUntil([&] { return client_rect(main_window) == expected[step].client_rect; }))
+        << client_rect(main_window).toStdString();
+  }
+  EXPECT_TRUE(pages.WaitFor("index.html", "innerWidth === 1280 && innerHeight === 770"));
 }

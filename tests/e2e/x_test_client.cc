@@ -1,8 +1,11 @@
 // An X client for the desktop tests, on $DISPLAY:
-//   panel EDGE SIZE         a dock along the edge (top, bottom, left or
-//                           right) that reserves SIZE pixels
-//                           (_NET_WM_STRUT_PARTIAL); prints its id and stays
-//                           until killed
+//   panel EDGE SIZE [FROM TO]
+//                           a dock along the edge of the screen (top,
+//                           bottom, left or right) that reserves SIZE pixels
+//                           (_NET_WM_STRUT_PARTIAL) from FROM to TO along it
+//                           (the whole edge without them; one monitor's part
+//                           of it with them); prints its id and stays until
+//                           killed
 //   message WINDOW FORMAT TYPE V0 V1 V2 V3 V4
 //                           sends WINDOW a client message of the atom TYPE,
 //                           in FORMAT (8, 16 or 32), as any client on the
@@ -38,36 +41,44 @@ struct Dock {
   std::uint32_t strut[12];
 };
 
-bool DockAlong(const std::string& edge, std::uint32_t size, const xcb_screen_t* screen,
-               Dock* dock) {
+// The span runs from..to along the edge, both included.
+bool DockAlong(const std::string& edge, std::uint32_t size, std::uint32_t from, std::uint32_t to,
+               const xcb_screen_t* screen, Dock* dock) {
   const std::uint16_t width = screen->width_in_pixels, height = screen->height_in_pixels;
-  const std::uint32_t last_x = width - 1u, last_y = height - 1u;
+  const auto start = std::int16_t(from);
+  const auto length = std::uint16_t(to - from + 1);
   if (edge == "top") {
-    *dock = {0, 0, width, std::uint16_t(size), {0, 0, size, 0, 0, 0, 0, 0, 0, last_x, 0, 0}};
+    *dock = {start, 0, length, std::uint16_t(size), {0, 0, size, 0, 0, 0, 0, 0, from, to, 0, 0}};
   } else if (edge == "bottom") {
-    *dock = {0,
+    *dock = {start,
              std::int16_t(height - size),
-             width,
+             length,
              std::uint16_t(size),
-             {0, 0, 0, size, 0, 0, 0, 0, 0, 0, 0, last_x}};
+             {0, 0, 0, size, 0, 0, 0, 0, 0, 0, from, to}};
   } else if (edge == "left") {
-    *dock = {0, 0, std::uint16_t(size), height, {size, 0, 0, 0, 0, last_y, 0, 0, 0, 0, 0, 0}};
+    *dock = {0, start, std::uint16_t(size), length, {size, 0, 0, 0, from, to, 0, 0, 0, 0, 0, 0}};
   } else if (edge == "right") {
     *dock = {std::int16_t(width - size),
-             0,
+             start,
              std::uint16_t(size),
-             height,
-             {0, size, 0, 0, 0, 0, 0, last_y, 0, 0, 0, 0}};
+             length,
+             {0, size, 0, 0, 0, 0, from, to, 0, 0, 0, 0}};
   } else {
     return false;
   }
   return true;
 }
 
-int ShowPanel(xcb_connection_t* connection, const std::string& edge, std::uint32_t size) {
+int ShowPanel(xcb_connection_t* connection, char** argv, int count) {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const std::string edge = argv[0];
+  const auto size = std::uint32_t(std::atoi(argv[1]));
+  const bool across = edge == "top" || edge == "bottom";
+  const std::uint32_t whole = (across ? screen->width_in_pixels : screen->height_in_pixels) - 1u;
+  const auto from = count == 4 ? std::uint32_t(std::atoi(argv[2])) : 0u;
+  const auto to = count == 4 ? std::uint32_t(std::atoi(argv[3])) : whole;
   Dock place{};
-  if (!DockAlong(edge, size, screen, &place)) return 2;
+  if (from > to || !DockAlong(edge, size, from, to, screen, &place)) return 2;
   const xcb_window_t window = xcb_generate_id(connection);
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, place.x, place.y,
                     place.width, place.height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
@@ -109,8 +120,7 @@ int main(int argc, char** argv) {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) return 3;
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "panel" && argc == 4)
-    return ShowPanel(connection, argv[2], std::uint32_t(std::atoi(argv[3])));
+  if (command == "panel" && (argc == 4 || argc == 6)) return ShowPanel(connection, argv + 2, argc - 2);
   if (command == "message" && argc == 10) return SendMessage(connection, argv + 2);
   return 2;
 }

@@ -67,6 +67,8 @@ const char* NameOf(Desktop desktop) {
       return "Metacity";
     case Desktop::kMutterWayland:
       return "MutterWayland";
+    case Desktop::kMutterTwoMonitors:
+      return "MutterTwoMonitors";
   }
   return "";
 }
@@ -85,7 +87,10 @@ XSession::XSession(Desktop desktop) {
       running_ = StartXvfb() && StartWindowManager("metacity", {"--sm-disable"});
       break;
     case Desktop::kMutterWayland:
-      running_ = StartMutterWayland();
+      running_ = StartMutterWayland(1);
+      break;
+    case Desktop::kMutterTwoMonitors:
+      running_ = StartMutterWayland(2);
       break;
   }
 }
@@ -119,7 +124,7 @@ bool XSession::StartWindowManager(const QString& program, const QStringList& arg
   return window_manager_.waitForStarted(5000) && WindowManagerReady();
 }
 
-bool XSession::StartMutterWayland() {
+bool XSession::StartMutterWayland(int monitors) {
   if (!runtime_dir_.isValid()) return false;
   QFile::setPermissions(runtime_dir_.path(),
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -135,9 +140,14 @@ bool XSession::StartMutterWayland() {
   server_is_group_ = true;
   // The session's first client tells the XWayland display and its cookie
   // file, then waits as long as the session runs.
-  server_.start("dbus-run-session",
-                {"--", "mutter", "--wayland", "--headless", "--virtual-monitor", kScreenSize, "--",
-                 "sh", "-c", "echo \"$DISPLAY $XAUTHORITY\"; exec sleep infinity"});
+  QStringList arguments{"--", "mutter", "--wayland", "--headless"};
+  for (int monitor = 0; monitor < monitors; ++monitor)
+    arguments << "--virtual-monitor" << kScreenSize;
+  arguments << "--"
+            << "sh"
+            << "-c"
+            << "echo \"$DISPLAY $XAUTHORITY\"; exec sleep infinity";
+  server_.start("dbus-run-session", arguments);
   if (!server_.waitForStarted(5000)) return false;
   QByteArray line;
   WaitUntil(

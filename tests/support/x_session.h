@@ -19,6 +19,9 @@ enum class Desktop {
   // mutter, GNOME's compositor, as a headless Wayland session on a private
   // D-Bus; X clients go through the XWayland display it starts.
   kMutterWayland,
+  // The same with two monitors of that size side by side, the left one the
+  // primary; mutter publishes each monitor's work area.
+  kMutterTwoMonitors,
 };
 
 // The desktop's name, for test names and messages.
@@ -59,7 +62,7 @@ class XSession {
  private:
   bool StartXvfb();
   bool StartWindowManager(const QString& program, const QStringList& arguments);
-  bool StartMutterWayland();
+  bool StartMutterWayland(int monitors);
   bool WindowManagerReady() const;
 
   QString display_;

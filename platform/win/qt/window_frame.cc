@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "qt/window_registry.h"
+#include "qt/work_area.h"
 #include "qt/x11_connection.h"
 
 namespace korvo::win {
@@ -53,7 +54,7 @@ QSize ClientSizeWithinLimits(const QWidget* window, QSize outer, QMargins frame)
   if (HasCaption(window)) minimum = minimum.expandedTo(kMinimumCaptionedSize);
   const QScreen* screen = ScreenOf(window);
   const QSize maximum =
-      (screen ? screen->availableGeometry().size() + frame_size : minimum).expandedTo(minimum);
+      (screen ? WorkAreaOf(screen).size() + frame_size : minimum).expandedTo(minimum);
   const QSize limited(std::clamp(outer.width(), minimum.width(), maximum.width()),
                       std::clamp(outer.height(), minimum.height(), maximum.height()));
   return limited - frame_size;
@@ -289,7 +290,7 @@ void CenterWindowOver(HWND hwnd, HWND owner_hwnd) {
   const QWidget* owner = WidgetFromHandle(owner_hwnd);
   const QScreen* screen = ScreenOf(owner ? owner : window);
   if (!screen) return;
-  const QRect work_area = screen->availableGeometry();
+  const QRect work_area = WorkAreaOf(screen);
   const QRect over = owner ? owner->frameGeometry() : work_area;
   const bool outer_size_unknown = OuterSizeUnknown(window);
   const QSize outer = OuterSizeOf(window);
@@ -366,16 +367,5 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, int hei
     widget->show();
     if (!(flags & SWP_NOACTIVATE) && widget->isWindow()) widget->activateWindow();
   }
-  return TRUE;
-}
-
-// The work area: the primary screen without the desktop's panels.
-BOOL SystemParametersInfoW(UINT action, UINT param, void* value, UINT flags) {
-  if (action != SPI_GETWORKAREA || !value) return FALSE;
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return FALSE;
-  const QRect area = screen->availableGeometry();
-  *static_cast<RECT*>(value) =
-      RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
   return TRUE;
 }

@@ -1,12 +1,21 @@
-// Work-area changes (a panel added or removed, the screen resized) reach the
-// top-level windows as WM_SETTINGCHANGE with SPI_SETWORKAREA, as on the
-// desktop the program was written for. Only used on the UI thread.
+// The work area (SPI_GETWORKAREA): the primary monitor without the docks and
+// panels that lie on it. Its changes (a panel added or removed, a monitor
+// resized or another one made the primary) reach the top-level windows as
+// WM_SETTINGCHANGE with SPI_SETWORKAREA, as on the desktop the program was
+// written for. Only used on the UI thread.
 #pragma once
+
+#include <QRect>
+
+class QScreen;
 
 namespace korvo::win {
 
-// From now on every change of a screen's available geometry is posted to the
-// top-level windows of this process.
+// The monitor's own work area, in the program's coordinates.
+QRect WorkAreaOf(const QScreen* screen);
+
+// From now on every change of the work area is posted to the top-level
+// windows of this process.
 void AnnounceWorkAreaChanges();
 
 }  // namespace korvo::win

@@ -79,6 +79,16 @@ std::vector<XWindow> RootChildren(xcb_connection_t* connection) {
 
 bool Available() { return Connection() != nullptr; }
 
+std::pair<int, int> ScreenSize() {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return {0, 0};
+  // The setup's figures are those of the connection's start.
+  const XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
+      connection, xcb_get_geometry(connection, RootWindow(connection)), nullptr));
+  if (!geometry) return {0, 0};
+  return {geometry->width, geometry->height};
+}
+
 std::vector<XWindow> TopLevelClientWindows() {
   xcb_connection_t* connection = Connection();
   if (!connection) return {};
@@ -97,11 +107,21 @@ void SetCardinalProperty(XWindow window, const std::string& name, std::uint32_t 
 }
 
 std::optional<std::uint32_t> ReadCardinalProperty(XWindow window, const std::string& name) {
-  xcb_connection_t* connection = Connection();
-  if (!connection) return std::nullopt;
-  const auto values = ReadValues(connection, window, Atom(connection, name), XCB_ATOM_CARDINAL);
+  const auto values = ReadCardinals(window, name);
   if (values.empty()) return std::nullopt;
   return values.front();
+}
+
+std::vector<std::uint32_t> ReadCardinals(XWindow window, const std::string& name) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return {};
+  return ReadValues(connection, window, Atom(connection, name), XCB_ATOM_CARDINAL);
+}
+
+std::vector<std::uint32_t> ReadRootCardinals(const std::string& name) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return {};
+  return ReadValues(connection, RootWindow(connection), Atom(connection, name), XCB_ATOM_CARDINAL);
 }
 
 void DeleteProperty(XWindow window, const std::string& name) {
@@ -252,6 +272,28 @@ class CloseRequestFilter : public QAbstractNativeEventFilter {
   CloseRequestReceiver receiver_;
 };
 
+class RootPropertyFilter : public QAbstractNativeEventFilter {
+ public:
+  RootPropertyFilter(std::vector<xcb_atom_t> atoms, void (*changed)())
+      : atoms_(std::move(atoms)), changed_(changed) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* event, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* notify = static_cast<const xcb_property_notify_event_t*>(event);
+    xcb_connection_t* connection = Connection();
+    if (connection && notify->window == RootWindow(connection) &&
+        std::find(atoms_.begin(), atoms_.end(), notify->atom) != atoms_.end())
+      changed_();
+    return false;
+  }
+
+ private:
+  const std::vector<xcb_atom_t> atoms_;
+  void (*const changed_)();
+};
+
 }  // namespace
 
 void SendPostedMessage(XWindow window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -277,6 +319,25 @@ void ReceivePostedMessages(PostedMessageReceiver receiver) {
   // Lives as long as the application.
   static PostedMessageFilter filter(receiver);
   qApp->installNativeEventFilter(&filter);
+}
+
+void WatchRootProperties(const std::vector<std::string>& names, void (*changed)()) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  std::vector<xcb_atom_t> atoms;
+  for (const std::string& name : names) atoms.push_back(Atom(connection, name));
+  // Lives as long as the application.
+  static std::vector<std::unique_ptr<RootPropertyFilter>> filters;
+  filters.push_back(std::make_unique<RootPropertyFilter>(std::move(atoms), changed));
+  qApp->installNativeEventFilter(filters.back().get());
+  // Added to the events Qt already has the root window send this client.
+  const xcb_window_t root = RootWindow(connection);
+  const XcbReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+      connection, xcb_get_window_attributes(connection, root), nullptr));
+  const std::uint32_t mask =
+      (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(connection);
 }
 
 void ReceiveCloseRequests(CloseRequestReceiver receiver) {

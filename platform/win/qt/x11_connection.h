@@ -30,6 +30,8 @@ using XWindow = std::uint32_t;
 
 // Whether the application runs on the xcb platform.
 bool Available();
+// The size of the X screen, all monitors together, in device pixels.
+std::pair<int, int> ScreenSize();
 bool WindowExists(XWindow window);
 // The top-level client windows (never the window manager's frames), topmost
 // first.
@@ -37,6 +39,14 @@ std::vector<XWindow> TopLevelClientWindows();
 // 32-bit CARDINAL properties named after the property.
 void SetCardinalProperty(XWindow window, const std::string& name, std::uint32_t value);
 std::optional<std::uint32_t> ReadCardinalProperty(XWindow window, const std::string& name);
+// All the values of a 32-bit CARDINAL property; empty when it is not there.
+std::vector<std::uint32_t> ReadCardinals(XWindow window, const std::string& name);
+// The same of the root window, where the window manager publishes the
+// desktop's facts.
+std::vector<std::uint32_t> ReadRootCardinals(const std::string& name);
+// From now on a change of one of the root window's properties named calls
+// changed.
+void WatchRootProperties(const std::vector<std::string>& names, void (*changed)());
 void DeleteProperty(XWindow window, const std::string& name);
 // The frame the window manager drew around the window (_NET_FRAME_EXTENTS:
 // left, right, top, bottom), once it has framed it.
