@@ -6,47 +6,13 @@
 #include <QProcess>
 #include <optional>
 
+#include "support/desktop_dock.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
 #include "support/x_window_facts.h"
 
 using namespace korvo::test;
-
-namespace {
-
-// A dock of the test's own along an edge of the screen (from..to along it,
-// or all of it), there until the object goes.
-class Panel {
- public:
-  Panel(const XSession& x, const QString& edge, int size, std::optional<QPair<int, int>> span = {}) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", x.display());
-    process_.setProcessEnvironment(environment);
-    QStringList arguments{"panel", edge, QString::number(size)};
-    if (span) arguments << QString::number(span->first) << QString::number(span->second);
-    process_.start(KORVO_X_TEST_CLIENT, arguments);
-    ready_ = process_.waitForReadyRead(10000);
-  }
-  ~Panel() { Remove(); }
-
-  bool ready() const { return ready_; }
-  void Remove() {
-    process_.kill();
-    process_.waitForFinished(5000);
-  }
-
- private:
-  QProcess process_;
-  bool ready_ = false;
-};
-
-// The work area's rectangle as the window manager publishes it.
-QString WorkAreaText(const QRect& area) {
-  return QString("%1, %2, %3, %4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
-}
-
-}  // namespace
 
 // With a panel on any edge when the shell starts, the main window and the
 // page cover exactly the rest of the screen.
@@ -65,24 +31,16 @@ TEST(WorkAreaTest, MainWindowStartsOverTheWorkAreaWhateverEdgeHasAPanel) {
   const QRect screen(0, 0, 1280, 800);
   for (const auto& edge : cases) {
     SCOPED_TRACE(edge.edge);
-    const auto work_area_is = [&](const QRect& area, std::chrono::seconds timeout) {
-      return WaitUntil(
-          [&] {
-            return x.Run("xprop", {"-root", "_NET_WORKAREA"})
-                .startsWith("_NET_WORKAREA(CARDINAL) = " + WorkAreaText(area));
-          },
-          timeout);
-    };
-    ASSERT_TRUE(work_area_is(screen, std::chrono::seconds(20)));
+    ASSERT_TRUE(WorkAreaBecomes(x, screen, std::chrono::seconds(20)));
     // A window manager that has just started may pass over a dock mapped in
     // its first moments: the dock is put up again until it counts.
-    std::optional<Panel> panel;
+    std::optional<DesktopDock> panel;
     bool placed = false;
     for (int attempt = 0; attempt < 3 && !placed; ++attempt) {
       panel.reset();
       panel.emplace(x, edge.edge, 40);
       ASSERT_TRUE(panel->ready());
-      placed = work_area_is(edge.work_area, std::chrono::seconds(5));
+      placed = WorkAreaBecomes(x, edge.work_area, std::chrono::seconds(5));
     }
     ASSERT_TRUE(placed);
     ShellFolder folder(KORVO_EXECUTABLE, "<html><body>work area</body></html>");
@@ -113,7 +71,7 @@ TEST(WorkAreaTest, MainWindowFollowsPanelsAndTheScreenSize) {
   const QString main_window = x.WaitForWindow("^Merovan$");
   ASSERT_TRUE(WaitUntil([&] { return ClientRect(x, main_window) == QRect(0, 0, 1280, 800); }));
 
-  Panel panel(x, "top", 40);
+  DesktopDock panel(x, "top", 40);
   ASSERT_TRUE(panel.ready());
   ASSERT_TRUE(WaitUntil([&] {
     return x.Run("xprop", {"-root", "_NET_WORKAREA"}).contains("0, 40, 1280, 760");
@@ -145,8 +103,8 @@ TEST(WorkAreaTest, MainWindowKeepsToThePrimaryMonitorsWorkArea) {
     const QRect rect = ClientRect(x, window);
     return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
   };
-  Panel other_top(x, "top", 27, QPair<int, int>(1280, 2559));
-  Panel other_bottom(x, "bottom", 40, QPair<int, int>(1280, 2559));
+  DesktopDock other_top(x, "top", 27, QPair<int, int>(1280, 2559));
+  DesktopDock other_bottom(x, "bottom", 40, QPair<int, int>(1280, 2559));
   ASSERT_TRUE(other_top.ready() && other_bottom.ready());
   ShellFolder folder(KORVO_EXECUTABLE, "<html><body>work area</body></html>");
   ShellPages pages(folder);
@@ -162,7 +120,7 @@ TEST(WorkAreaTest, MainWindowKeepsToThePrimaryMonitorsWorkArea) {
       {"and one along its bottom", "45,0 1235x770"},
       {"the left one gone", "0,0 1280x770"},
   };
-  std::optional<Panel> left, bottom;
+  std::optional<DesktopDock> left, bottom;
   for (int step = 0; step < 4; ++step) {
     SCOPED_TRACE(expected[step].step);
     if (step == 1) left.emplace(x, "left", 45);

@@ -7,7 +7,9 @@
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
+#include <QtMath>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "qt/window_registry.h"
@@ -43,28 +45,56 @@ QScreen* ScreenOf(const QWidget* widget) {
 // icon, title and close box, the window system's minimum tracking size.
 constexpr QSize kMinimumCaptionedSize(136, 39);
 
+// The frame's width and height together.
+QSizeF FrameSize(const QMarginsF& frame) {
+  return QSizeF(frame.left() + frame.right(), frame.top() + frame.bottom());
+}
+
+// The outer size of a client size within the frame.
+QSize GrownBy(QSize client, const QMarginsF& frame) {
+  return (QSizeF(client) + FrameSize(frame)).toSize();
+}
+
 // The client size for an outer size the program asks for, within the window
 // system's tracking limits whatever it asks (zero, negative, far beyond any
 // screen): at least the minimum of a captioned window and one pixel of client
 // area, at most the work area plus the frame, so the client area never
-// exceeds the work area.
-QSize ClientSizeWithinLimits(const QWidget* window, QSize outer, QMargins frame) {
-  const QSize frame_size(frame.left() + frame.right(), frame.top() + frame.bottom());
-  QSize minimum = frame_size + QSize(1, 1);
+// exceeds the work area. The frame is taken whole and the client size
+// rounded once: at a fractional scale the window manager's frame is a
+// fraction of the program's pixels.
+QSize ClientSizeWithinLimits(const QWidget* window, QSize outer, const QMarginsF& frame) {
+  const QSizeF frame_size = FrameSize(frame);
+  QSize minimum = QSize(qCeil(frame_size.width()), qCeil(frame_size.height())) + QSize(1, 1);
   if (HasCaption(window)) minimum = minimum.expandedTo(kMinimumCaptionedSize);
   const QScreen* screen = ScreenOf(window);
   const QSize maximum =
-      (screen ? WorkAreaOf(screen).size() + frame_size : minimum).expandedTo(minimum);
+      (screen ? GrownBy(WorkAreaOf(screen).size(), frame) : minimum).expandedTo(minimum);
   const QSize limited(std::clamp(outer.width(), minimum.width(), maximum.width()),
                       std::clamp(outer.height(), minimum.height(), maximum.height()));
-  return limited - frame_size;
+  return (QSizeF(limited) - frame_size).toSize();
 }
 
-// The frame the window manager drew, once it has framed the window.
-std::optional<QMargins> KnownFrame(QWidget* window) {
+// The frame the window manager drew, once it has framed the window, in the
+// program's coordinates: the window manager draws it in device pixels.
+std::optional<QMarginsF> KnownFrame(QWidget* window) {
   const auto extents = x11::FrameExtents(x11::XWindow(window->winId()));
   if (!extents) return std::nullopt;
-  return QMargins((*extents)[0], (*extents)[2], (*extents)[1], (*extents)[3]);
+  return QMarginsF((*extents)[0], (*extents)[2], (*extents)[1], (*extents)[3]) /
+         window->devicePixelRatioF();
+}
+
+// The frame as the window manager drew it, else as Qt expects it.
+QMarginsF FrameOf(QWidget* window) {
+  if (const auto frame = KnownFrame(window)) return *frame;
+  return window->windowHandle() ? QMarginsF(window->windowHandle()->frameMargins()) : QMarginsF();
+}
+
+// A point of the display's device pixels in the program's coordinates: a
+// screen's top-left corner is the same in both, distances scale.
+QPointF FromDevicePixels(const QWidget* window, QPoint device) {
+  const QScreen* screen = ScreenOf(window);
+  const QPointF origin = screen ? QPointF(screen->geometry().topLeft()) : QPointF();
+  return origin + (QPointF(device) - origin) / window->devicePixelRatioF();
 }
 
 // Re-applies the outer size and place asked for last until the window has
@@ -110,7 +140,7 @@ class OuterGeometryKeeper : public QObject {
   }
 
   void Check() {
-    const std::optional<QMargins> frame = KnownFrame(window_);
+    const std::optional<QMarginsF> frame = KnownFrame(window_);
     if (!frame) return;
     const QVariant centre_over = window_->property(kPendingCentreOver);
     if (centre_over.isValid()) {
@@ -124,7 +154,7 @@ class OuterGeometryKeeper : public QObject {
   }
 
   // Whether the window has the pending size (or none is pending).
-  bool ApplySize(QMargins frame) {
+  bool ApplySize(const QMarginsF& frame) {
     const QVariant pending = window_->property(kPendingOuterSize);
     if (!pending.isValid()) return true;
     const QSize client = ClientSizeWithinLimits(window_, pending.toSize(), frame);
@@ -138,12 +168,17 @@ class OuterGeometryKeeper : public QObject {
 
   // Whether the window has the pending place (or none is pending): its client
   // area inside the frame there, as the X server has it.
-  bool ApplyPosition(QMargins frame) {
+  bool ApplyPosition(const QMarginsF& frame) {
     const QVariant pending = window_->property(kPendingOuterPosition);
     if (!pending.isValid()) return true;
-    const QPoint client = pending.toPoint() + QPoint(frame.left(), frame.top());
+    const QPointF client = QPointF(pending.toPoint()) + QPointF(frame.left(), frame.top());
     const auto now = x11::ScreenPosition(x11::XWindow(window_->winId()));
-    if (window_->isMaximized() || !now || QPoint(now->first, now->second) == client) {
+    // Within a pixel: at a fractional scale a place rounds either way.
+    const auto there = [&] {
+      const QPointF off = FromDevicePixels(window_, QPoint(now->first, now->second)) - client;
+      return std::abs(off.x()) < 1 && std::abs(off.y()) < 1;
+    };
+    if (window_->isMaximized() || !now || there()) {
       window_->setProperty(kPendingOuterPosition, QVariant());
       return true;
     }
@@ -213,8 +248,7 @@ void ApplyStyleToWindowFlags(QWidget* window, DWORD style) {
 // window manager has framed it.
 void ResizeToOuterSize(QWidget* window, QSize outer) {
   window->winId();  // the native window, which knows its frame
-  const QMargins frame = window->windowHandle()->frameMargins();
-  SetClientSize(window, ClientSizeWithinLimits(window, outer, frame));
+  SetClientSize(window, ClientSizeWithinLimits(window, outer, FrameOf(window)));
   // Without an X server there is no window manager frame to wait for.
   if (!HasCaption(window) || !x11::Available()) return;
   OuterGeometryKeeper::Keep(window, kPendingOuterSize, outer);
@@ -233,11 +267,10 @@ void MoveOuterTo(QWidget* window, QPoint top_left) {
 QSize OuterSizeOf(QWidget* window) {
   const QVariant pending = window->property(kPendingOuterSize);
   if (pending.isValid()) {
-    const QMargins frame =
-        window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-    return ClientSizeWithinLimits(window, pending.toSize(), frame).grownBy(frame);
+    const QMarginsF frame = FrameOf(window);
+    return GrownBy(ClientSizeWithinLimits(window, pending.toSize(), frame), frame);
   }
-  if (const auto frame = KnownFrame(window)) return window->size().grownBy(*frame);
+  if (const auto frame = KnownFrame(window)) return GrownBy(window->size(), *frame);
   return window->frameGeometry().size();
 }
 
