@@ -1,7 +1,8 @@
 // The shell at fractional and whole scales, in the built shell under Xvfb
 // with openbox and two docks (a 27-pixel top panel, a 45-pixel left dock):
 // the main window covers the work area and the popup's outer size is the
-// size the page asked for times the scale, centred over the main window.
+// size the page asked for times the scale (within a pixel: the program's
+// pixels are not the device's), centred over the main window.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -27,6 +28,9 @@ struct Scale {
   double factor;
   // How the scale is set: QT_SCALE_FACTOR, else the X resources' Xft.dpi.
   bool by_dpi;
+  // Whether the main window covers the work area to the device pixel; at
+  // 2x Qt sizes windows in steps of two device pixels.
+  bool exact;
 };
 
 void PrintTo(const Scale& scale, std::ostream* out) { *out << scale.name; }
@@ -96,7 +100,8 @@ TEST_P(ScaleTest, WindowsKeepTheirSizesAtEveryScale) {
   QRect main_rect;
   EXPECT_TRUE(WaitUntil([&] {
     main_rect = ClientRect(x, main_window);
-    return SizedAndCentred(main_rect, work_area.size(), work_area_middle);
+    return scale.exact ? main_rect == work_area
+                       : SizedAndCentred(main_rect, work_area.size(), work_area_middle);
   })) << Text(main_rect);
   // The outer size is the asked size times the scale; its middle is the
   // main window's.
@@ -111,9 +116,11 @@ TEST_P(ScaleTest, WindowsKeepTheirSizesAtEveryScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaleTest,
-                         testing::Values(Scale{"One", 1, false}, Scale{"OneAndAQuarter", 1.25, false},
-                                         Scale{"OneAndAHalf", 1.5, false}, Scale{"Two", 2, false},
-                                         Scale{"OneAndAHalfByDpi", 1.5, true}),
+                         testing::Values(Scale{"One", 1, false, true},
+                                         Scale{"OneAndAQuarter", 1.25, false, true},
+                                         Scale{"OneAndAHalf", 1.5, false, true},
+                                         Scale{"Two", 2, false, false},
+                                         Scale{"OneAndAHalfByDpi", 1.5, true, true}),
                          [](const testing::TestParamInfo<Scale>& info) {
                            return std::string(info.param.name);
                          });

@@ -230,6 +230,51 @@ class OwnedWindowMarker : public QObject {
   const bool taskbar_button_;
 };
 
+// The device rectangle a frameless window covers: its monitor's work area,
+// which at a fractional scale the program's coordinates only come near.
+constexpr char kDeviceGeometry[] = "korvo_device_geometry";
+
+void ApplyDeviceGeometry(QWidget* window) {
+  const QVariant kept = window->property(kDeviceGeometry);
+  if (!kept.isValid() || !window->windowHandle()) return;
+  const QRect device = kept.toRect();
+  x11::PlaceInDevicePixels(x11::XWindow(window->winId()), device.x(), device.y(), device.width(),
+                           device.height(), !UserSizable(window));
+}
+
+// Places the window in device pixels again each time its native window
+// shows: Qt maps it at its own rounded geometry. Lives as a child of the
+// window.
+class DeviceGeometryKeeper : public QObject {
+ public:
+  explicit DeviceGeometryKeeper(QWidget* window) : QObject(window) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show ||
+        (event->type() == QEvent::WinIdChange && window->isVisible()))
+      ApplyDeviceGeometry(window);
+    return false;
+  }
+};
+
+// A frameless window the program places over its monitor's work area covers
+// it to the device pixel; placed anywhere else, it is where Qt puts it.
+void CoverWorkAreaInDevicePixels(QWidget* window, QRect asked) {
+  const QScreen* screen = ScreenOf(window);
+  const bool covers = !HasCaption(window) && x11::Available() && screen &&
+                      screen->devicePixelRatio() != 1 && asked == WorkAreaOf(screen);
+  window->setProperty(kDeviceGeometry, covers ? QVariant(DeviceWorkAreaOf(screen)) : QVariant());
+  if (!covers) return;
+  const QObjectList& children = window->children();
+  if (std::none_of(children.begin(), children.end(),
+                   [](QObject* child) { return dynamic_cast<DeviceGeometryKeeper*>(child); }))
+    new DeviceGeometryKeeper(window);
+  if (window->isVisible()) ApplyDeviceGeometry(window);
+}
+
 // Shows the style's caption choice in the window flags: without WS_CAPTION
 // the window is frameless. A visible window stays visible.
 void ApplyStyleToWindowFlags(QWidget* window, DWORD style) {
@@ -387,6 +432,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, int hei
       widget->resize(width, height);
     }
   }
+  if (widget->isWindow() && !(flags & (SWP_NOMOVE | SWP_NOSIZE)))
+    korvo::win::CoverWorkAreaInDevicePixels(widget, QRect(x, y, width, height));
   if (!(flags & SWP_NOZORDER)) {
     if (insert_after == HWND_NOTOPMOST && widget->windowFlags() & Qt::WindowStaysOnTopHint) {
       const bool visible = widget->isVisible();

@@ -27,7 +27,7 @@ std::vector<std::vector<std::uint32_t>> DockStruts() {
 // The monitor's work area, both in the display's device pixels: of the part
 // of the monitor the X screen shows (a screen made smaller than its monitor
 // shows less of it).
-QRect DeviceWorkAreaOf(const QRect& monitor) {
+QRect WorkAreaOfMonitor(const QRect& monitor) {
   const auto [width, height] = x11::ScreenSize();
   const QRect shown = monitor & QRect(0, 0, width, height);
   const std::vector<std::uint32_t> desktop = x11::ReadRootCardinals("_NET_CURRENT_DESKTOP");
@@ -39,6 +39,13 @@ QRect DeviceWorkAreaOf(const QRect& monitor) {
   // the desktop's work area.
   if (x11::ReadRootCardinals("_NET_WORKAREA").empty()) return shown;
   return MonitorWithoutStruts(shown, QSize(width, height), DockStruts());
+}
+
+// The screen's monitor in device pixels: a screen's top-left corner is the
+// same in device pixels and in the program's coordinates; sizes scale.
+QRect MonitorOf(const QScreen* screen) {
+  const QRect logical = screen->geometry();
+  return QRect(logical.topLeft(), (QSizeF(logical.size()) * screen->devicePixelRatio()).toSize());
 }
 
 void PostWorkAreaChange() {
@@ -57,17 +64,19 @@ void WatchScreen(QScreen* screen) {
 
 }  // namespace
 
-QRect WorkAreaOf(const QScreen* screen) {
+QRect DeviceWorkAreaOf(const QScreen* screen) {
   if (!screen) return QRect();
   if (!x11::Available()) return screen->availableGeometry();
-  // A screen's top-left corner is the same in device pixels and in the
-  // program's coordinates; sizes scale by the ratio.
-  const QRect logical = screen->geometry();
+  return WorkAreaOfMonitor(MonitorOf(screen));
+}
+
+QRect WorkAreaOf(const QScreen* screen) {
+  if (!screen || !x11::Available()) return screen ? screen->availableGeometry() : QRect();
+  const QRect device = DeviceWorkAreaOf(screen);
+  const QPoint origin = screen->geometry().topLeft();
   const qreal ratio = screen->devicePixelRatio();
-  const QRect monitor(logical.topLeft(), (QSizeF(logical.size()) * ratio).toSize());
-  const QRect device = DeviceWorkAreaOf(monitor);
-  const QPointF offset = QPointF(device.topLeft() - monitor.topLeft()) / ratio;
-  return QRect(logical.topLeft() + offset.toPoint(), (QSizeF(device.size()) / ratio).toSize());
+  const QPointF offset = QPointF(device.topLeft() - origin) / ratio;
+  return QRect(origin + offset.toPoint(), (QSizeF(device.size()) / ratio).toSize());
 }
 
 void AnnounceWorkAreaChanges() {

@@ -13,6 +13,9 @@ namespace korvo::win {
 
 // The monitor's own work area, in the program's coordinates.
 QRect WorkAreaOf(const QScreen* screen);
+// The same in the display's device pixels, which at a fractional scale the
+// program's coordinates only come near.
+QRect DeviceWorkAreaOf(const QScreen* screen);
 
 // From now on every change of the work area is posted to the top-level
 // windows of this process.

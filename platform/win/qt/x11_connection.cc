@@ -188,6 +188,29 @@ void MarkNormalWindow(XWindow window) {
   xcb_flush(connection);
 }
 
+void PlaceInDevicePixels(XWindow window, int x, int y, int width, int height, bool fixed_size) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  if (fixed_size) {
+    // WM_SIZE_HINTS: flags, four unused fields, the minimum and maximum size,
+    // increments, aspects, base size and gravity. Flags: the program gave the
+    // place and size (PPosition, PSize) and both limits (PMinSize, PMaxSize).
+    constexpr std::uint32_t kPlaceSizeAndLimits = 4 | 8 | 16 | 32;
+    const std::uint32_t hints[18] = {kPlaceSizeAndLimits, 0, 0, 0, 0, std::uint32_t(width),
+                                     std::uint32_t(height), std::uint32_t(width),
+                                     std::uint32_t(height)};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+  }
+  const std::uint32_t geometry[4] = {std::uint32_t(x), std::uint32_t(y), std::uint32_t(width),
+                                     std::uint32_t(height)};
+  xcb_configure_window(connection, window,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT,
+                       geometry);
+  xcb_flush(connection);
+}
+
 void ActivateWindow(XWindow window) {
   xcb_connection_t* connection = Connection();
   if (!connection) return;

@@ -60,6 +60,10 @@ std::optional<std::pair<int, int>> ScreenPosition(XWindow window);
 // Tells the window manager that the window, not yet mapped, is a normal
 // window (_NET_WM_WINDOW_TYPE_NORMAL) whatever Qt took it for.
 void MarkNormalWindow(XWindow window);
+// Places and sizes the window in device pixels, which the program's
+// coordinates cannot say exactly at every scale; a window of fixed size
+// keeps its size hints to the new size.
+void PlaceInDevicePixels(XWindow window, int x, int y, int width, int height, bool fixed_size);
 // Maps, raises and activates the window (through the window manager where
 // one runs).
 void ActivateWindow(XWindow window);
