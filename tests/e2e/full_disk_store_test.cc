@@ -56,9 +56,8 @@ TEST_P(FullDiskStoreTest, WhatWasReportedStoredIsKept) {
                      QString("<html><body><script>%1</script></body></html>").arg(kStoringScript));
   const QString profile = folder.path() + "/Webkit";
   ASSERT_TRUE(QDir().mkpath(profile));
-  ASSERT_EQ(::mount("korvo-profile", QFile::encodeName(profile).constData(), "tmpfs", 0,
-                    "size=64m"),
-            0);
+  ASSERT_EQ(
+      ::mount("korvo-profile", QFile::encodeName(profile).constData(), "tmpfs", 0, "size=64m"), 0);
   const Unmount unmount{QFile::encodeName(profile)};
   const QString filler = profile + "/filler";
   ShellPages pages(folder);
@@ -94,9 +93,9 @@ TEST_P(FullDiskStoreTest, WhatWasReportedStoredIsKept) {
   QFile::remove(filler);
   ShellProcess again(folder, x.display(), pages.arguments());
   ASSERT_TRUE(pages.WaitFor("index.html", "typeof IndexedValue === 'function'"));
-  EXPECT_EQ(pages.Evaluate("index.html", "IndexedValue().then(v => v.replace(/\\.+$/, ''))")
-                .toString(),
-            reported_stored);
+  EXPECT_EQ(
+      pages.Evaluate("index.html", "IndexedValue().then(v => v.replace(/\\.+$/, ''))").toString(),
+      reported_stored);
   const QString local = pages.Evaluate("index.html", "localStorage.getItem('kept')").toString();
   EXPECT_EQ(local.left(local.indexOf('.')).toStdString(), last_local.toStdString())
       << again.Errors().toStdString();
@@ -105,6 +104,7 @@ TEST_P(FullDiskStoreTest, WhatWasReportedStoredIsKept) {
 INSTANTIATE_TEST_SUITE_P(Room, FullDiskStoreTest,
                          testing::Values(Room::kDuringTheRun, Room::kBeforeTheNextStart),
                          [](const testing::TestParamInfo<Room>& info) {
-                           return std::string(info.param == Room::kDuringTheRun ? "DuringTheRun"
-                                                                                : "BeforeTheNextStart");
+                           return std::string(info.param == Room::kDuringTheRun
+                                                  ? "DuringTheRun"
+                                                  : "BeforeTheNextStart");
                          });

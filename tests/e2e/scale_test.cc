@@ -112,15 +112,13 @@ TEST_P(ScaleTest, WindowsKeepTheirSizesAtEveryScale) {
   EXPECT_TRUE(WaitUntil([&] {
     outer = OuterRect(x, popup);
     return SizedAndCentred(outer, size, main_middle);
-  })) << Text(outer) << " over " << Text(main_rect);
+  })) << Text(outer)
+      << " over " << Text(main_rect);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScaleTest,
-                         testing::Values(Scale{"One", 1, false, true},
-                                         Scale{"OneAndAQuarter", 1.25, false, true},
-                                         Scale{"OneAndAHalf", 1.5, false, true},
-                                         Scale{"Two", 2, false, false},
-                                         Scale{"OneAndAHalfByDpi", 1.5, true, true}),
-                         [](const testing::TestParamInfo<Scale>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scales, ScaleTest,
+    testing::Values(Scale{"One", 1, false, true}, Scale{"OneAndAQuarter", 1.25, false, true},
+                    Scale{"OneAndAHalf", 1.5, false, true}, Scale{"Two", 2, false, false},
+                    Scale{"OneAndAHalfByDpi", 1.5, true, true}),
+    [](const testing::TestParamInfo<Scale>& info) { return std::string(info.param.name); });

@@ -64,11 +64,11 @@ TEST(ScreenReaderTest, ReadsBothWindowsTheirPagesAndDialogs) {
 
   QString tree;
   // The main window: a frame named by its title, holding the page.
-  EXPECT_TRUE(TreeHolds(atspi,
-                        {"\n  frame: Merovan", "document web: Main heading",
-                         "heading: Main heading", "push button: Press me",
-                         "text: Code field [focused]"},
-                        &tree))
+  EXPECT_TRUE(
+      TreeHolds(atspi,
+                {"\n  frame: Merovan", "document web: Main heading", "heading: Main heading",
+                 "push button: Press me", "text: Code field [focused]"},
+                &tree))
       << tree.toStdString();
   // Every window listed is one the user sees (not the engine's offscreen
   // windows nor a menu that is not open).
@@ -86,8 +86,8 @@ TEST(ScreenReaderTest, ReadsBothWindowsTheirPagesAndDialogs) {
 
   // A page's alert: a dialog with its text.
   pages.Evaluate("index.html", "setTimeout(() => alert('Scanner ready')); true");
-  EXPECT_TRUE(TreeHolds(atspi, {"alert: Merovan", "label: Scanner ready", "push button: \u786e\u5b9a"},
-                        &tree))
+  EXPECT_TRUE(TreeHolds(
+      atspi, {"alert: Merovan", "label: Scanner ready", "push button: \u786e\u5b9a"}, &tree))
       << tree.toStdString();
   x.Run("xdotool", {"key", "Return"});
 

@@ -85,8 +85,8 @@ TEST_P(StorageCommitTest, WhatIsKeptIsAMomentOld) {
   const qint64 written =
       pages.Evaluate("index.html", "Number(localStorage.getItem('written'))").toDouble();
   ASSERT_GT(written, 0) << "nothing kept";
-  EXPECT_LT(ended_at - written, end.oldest_kept_ms) << "kept a value " << ended_at - written
-                                                    << " ms older than the end";
+  EXPECT_LT(ended_at - written, end.oldest_kept_ms)
+      << "kept a value " << ended_at - written << " ms older than the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,9 +140,10 @@ TEST_P(CookieCommitTest, CookieSetAMomentBeforeIsKept) {
   EXPECT_EQ(cookies.toStdString(), "kept=yes");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, CookieCommitTest,
-    testing::Values(HardEnd::kHungThenClosed, HardEnd::kDisplayGone),
-    [](const testing::TestParamInfo<HardEnd>& info) {
-      return std::string(info.param == HardEnd::kHungThenClosed ? "HungThenClosed" : "DisplayGone");
-    });
+INSTANTIATE_TEST_SUITE_P(Ends, CookieCommitTest,
+                         testing::Values(HardEnd::kHungThenClosed, HardEnd::kDisplayGone),
+                         [](const testing::TestParamInfo<HardEnd>& info) {
+                           return std::string(info.param == HardEnd::kHungThenClosed
+                                                  ? "HungThenClosed"
+                                                  : "DisplayGone");
+                         });

@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) return 3;
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "panel" && (argc == 4 || argc == 6)) return ShowPanel(connection, argv + 2, argc - 2);
+  if (command == "panel" && (argc == 4 || argc == 6))
+    return ShowPanel(connection, argv + 2, argc - 2);
   if (command == "message" && argc == 10) return SendMessage(connection, argv + 2);
   return 2;
 }

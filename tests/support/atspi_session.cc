@@ -3,29 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "support/run_tool.h"
 #include "support/wait_until.h"
 
 namespace korvo::test {
-namespace {
-
-// Runs the program in the environment; its standard output, trimmed, or
-// empty on failure.
-QString RunIn(const QProcessEnvironment& environment, const QString& program,
-              const QStringList& arguments) {
-  QProcess tool;
-  tool.setProcessEnvironment(environment);
-  tool.start(program, arguments);
-  if (!tool.waitForFinished(15000) || tool.exitStatus() != QProcess::NormalExit ||
-      tool.exitCode() != 0) {
-    tool.kill();
-    tool.waitForFinished(1000);
-    return QString();
-  }
-  return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
-
-}  // namespace
-
 AtspiSession::AtspiSession(const QString& display) {
   environment_ = QProcessEnvironment::systemEnvironment();
   environment_.insert("DISPLAY", display);
@@ -49,11 +30,15 @@ AtspiSession::AtspiSession(const QString& display) {
   environment_.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(line.trimmed()));
   // The bus starts the AT-SPI bus on demand; switched on, every toolkit that
   // starts from then on offers its tree.
-  running_ = !RunIn(environment_, "dbus-send",
-                    {"--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                     "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
-                     "string:IsEnabled", "variant:boolean:true"})
-                  .isEmpty();
+  const QStringList switch_on{"--session",
+                              "--print-reply",
+                              "--dest=org.a11y.Bus",
+                              "/org/a11y/bus",
+                              "org.freedesktop.DBus.Properties.Set",
+                              "string:org.a11y.Status",
+                              "string:IsEnabled",
+                              "variant:boolean:true"};
+  running_ = !ToolOutput(environment_, "dbus-send", switch_on, 15000).isEmpty();
 }
 
 AtspiSession::~AtspiSession() {
@@ -69,8 +54,9 @@ QList<QPair<QString, QString>> AtspiSession::ClientEnvironment() const {
 }
 
 QString AtspiSession::Tree(const QString& application) const {
-  return RunIn(environment_, "/usr/bin/python3",
-               {QStringLiteral(KORVO_TEST_SUPPORT_DIR) + "/atspi_tree.py", application});
+  return ToolOutput(environment_, "/usr/bin/python3",
+                    {QStringLiteral(KORVO_TEST_SUPPORT_DIR) + "/atspi_tree.py", application},
+                    15000);
 }
 
 }  // namespace korvo::test

@@ -28,8 +28,11 @@ bool WorkAreaBecomes(const XSession& x, const QRect& area, std::chrono::millisec
                            .arg(area.y())
                            .arg(area.width())
                            .arg(area.height());
-  return WaitUntil([&] { return x.Run("xprop", {"-root", "_NET_WORKAREA"}).startsWith(text); },
-                   timeout);
+  return WaitUntil(
+      [&] {
+        return x.Run("xprop", {"-root", "_NET_WORKAREA"}).startsWith(text);
+      },
+      timeout);
 }
 
 }  // namespace korvo::test

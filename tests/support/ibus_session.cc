@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "support/run_tool.h"
 #include "support/wait_until.h"
 
 namespace korvo::test {
@@ -70,16 +71,7 @@ QList<QPair<QString, QString>> IbusSession::ClientEnvironment() const {
 QString IbusSession::Errors() { return QString::fromUtf8(session_.readAllStandardError()); }
 
 QString IbusSession::RunIbus(const QStringList& arguments) const {
-  QProcess tool;
-  tool.setProcessEnvironment(environment_);
-  tool.start("ibus", arguments);
-  if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit ||
-      tool.exitCode() != 0) {
-    tool.kill();
-    tool.waitForFinished(1000);
-    return QString();
-  }
-  return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+  return ToolOutput(environment_, "ibus", arguments, 10000);
 }
 
 }  // namespace korvo::test

@@ -21,4 +21,18 @@ ToolRun RunTool(const QString& program, const QStringList& arguments, const QStr
   return run;
 }
 
+QString ToolOutput(const QProcessEnvironment& environment, const QString& program,
+                   const QStringList& arguments, int timeout_ms) {
+  QProcess tool;
+  tool.setProcessEnvironment(environment);
+  tool.start(program, arguments);
+  if (!tool.waitForFinished(timeout_ms) || tool.exitStatus() != QProcess::NormalExit ||
+      tool.exitCode() != 0) {
+    tool.kill();
+    tool.waitForFinished(1000);
+    return QString();
+  }
+  return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
 }  // namespace korvo::test

@@ -1,6 +1,7 @@
 // Runs a command-line tool to its end and keeps what it said.
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -13,5 +14,10 @@ struct ToolRun {
 
 ToolRun RunTool(const QString& program, const QStringList& arguments,
                 const QString& working_dir = QString(), int timeout_ms = 60000);
+
+// The tool's standard output, trimmed, run in the environment; empty when it
+// failed or ran out of time.
+QString ToolOutput(const QProcessEnvironment& environment, const QString& program,
+                   const QStringList& arguments, int timeout_ms);
 
 }  // namespace korvo::test

@@ -8,8 +8,8 @@
 #include <QPair>
 #include <QProcess>
 #include <QString>
-#include <QUrl>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <chrono>
 
 #include "support/x_session.h"

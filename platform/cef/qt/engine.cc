@@ -350,8 +350,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   QLoggingCategory::setFilterRules(QString::fromLatin1(kQuietLoggingRules));
   qputenv(kChromiumFlags, ChromiumFlags(kQuietChromiumLogging + QByteArray(kPromptStorageCommits) +
                                             qgetenv(kChromiumFlags),
-                                        switches,
-                                        settings.single_process != 0, locale));
+                                        switches, settings.single_process != 0, locale));
   // Qt WebEngine keeps Chromium's accessibility off on Linux unless asked;
   // asked, Chromium builds a page's tree only while assistive technology is
   // active, so nothing is spent without one.

@@ -252,8 +252,10 @@ QByteArray LogOf(const QList<QByteArray>& records) {
       const qint64 length = std::min(record.size() - written, left_in_block - kHeaderSize);
       const bool first = written == 0;
       const bool last = written + length == record.size();
-      const quint8 type = first && last ? kFullType : first ? kFirstType : last ? kLastType
-                                                                               : kMiddleType;
+      const quint8 type = first && last ? kFullType
+                          : first       ? kFirstType
+                          : last        ? kLastType
+                                        : kMiddleType;
       const QByteArray typed = char(type) + record.mid(written, length);
       const quint32 crc = MaskedCrc32c(typed);
       for (int shift = 0; shift < 32; shift += 8) log.append(char(crc >> shift));

@@ -44,7 +44,8 @@ class Repair {
       if (!log.open(QIODevice::ReadOnly)) continue;
       const QByteArray bytes = log.readAll();
       const LogScan scan = ScanLog(bytes);
-      if (scan.condition == LogCondition::kTornTail) DropTornWrite(log.fileName(), scan.sound_length);
+      if (scan.condition == LogCondition::kTornTail)
+        DropTornWrite(log.fileName(), scan.sound_length);
       const bool damaged = scan.condition == LogCondition::kDamaged;
       if (damaged || (scan.condition == LogCondition::kFailedWrites &&
                       !DropFailedWrites(log.fileName(), bytes))) {

@@ -196,8 +196,14 @@ void PlaceInDevicePixels(XWindow window, int x, int y, int width, int height, bo
     // increments, aspects, base size and gravity. Flags: the program gave the
     // place and size (PPosition, PSize) and both limits (PMinSize, PMaxSize).
     constexpr std::uint32_t kPlaceSizeAndLimits = 4 | 8 | 16 | 32;
-    const std::uint32_t hints[18] = {kPlaceSizeAndLimits, 0, 0, 0, 0, std::uint32_t(width),
-                                     std::uint32_t(height), std::uint32_t(width),
+    const std::uint32_t hints[18] = {kPlaceSizeAndLimits,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     std::uint32_t(width),
+                                     std::uint32_t(height),
+                                     std::uint32_t(width),
                                      std::uint32_t(height)};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
                         XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);

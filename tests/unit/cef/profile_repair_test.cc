@@ -66,8 +66,8 @@ QByteArray Slice(const QByteArray& data) { return Varint(quint64(data.size())) +
 
 // A MANIFEST edit naming the comparator and one table file of level 0.
 QByteArray EditAddingTable(quint64 number, quint64 size) {
-  return Varint(1) + Slice("leveldb.BytewiseComparator") + Varint(7) + Varint(0) +
-         Varint(number) + Varint(size) + Slice("a") + Slice("z");
+  return Varint(1) + Slice("leveldb.BytewiseComparator") + Varint(7) + Varint(0) + Varint(number) +
+         Varint(size) + Slice("a") + Slice("z");
 }
 
 void Write(const QString& path, const QByteArray& content) {
