@@ -127,8 +127,7 @@ TEST_P(CookieCommitTest, CookieSetAMomentBeforeIsKept) {
   if (!x) x.emplace();
   ASSERT_TRUE(x->IsRunning());
   ShellProcess again(folder, x->display(), pages.arguments());
-  ASSERT_TRUE(pages.WaitFor("index.html", "document.readyState === 'complete'"));
-  ASSERT_TRUE(pages.Evaluate("index.html", pop).toBool());
+  ASSERT_TRUE(pages.WaitFor("index.html", pop));
   QString cookies;
   ASSERT_TRUE(WaitUntil(
       [&] {

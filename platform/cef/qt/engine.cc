@@ -65,6 +65,8 @@ constexpr qint64 kStopLoadsLimitMs = 5000;
 // Well inside the process end's time limit.
 constexpr qint64 kFirstNavigationLimitMs = 1000;
 constexpr qint64 kTeardownSettleMs = 1000;
+// Within the end's time limit, with the teardown still to come.
+constexpr qint64 kUnloadLimitMs = 500;
 // A page that does not answer in this time is taken as hung.
 constexpr qint64 kPageAnswerLimitMs = 300;
 // Chromium writes what a page put in local storage by itself within a second
@@ -271,6 +273,20 @@ void Engine::LetFirstNavigationsBegin() {
                  kFirstNavigationLimitMs, QEventLoop::ExcludeUserInputEvents);
 }
 
+void Engine::UnloadPages() {
+  auto leaving = std::make_shared<int>(0);
+  for (const CefRefPtr<Browser>& browser : browsers_) {
+    Page* page = browser->page();
+    if (!page || !page->has_document()) continue;
+    ++*leaving;
+    QObject::connect(
+        page, &QWebEnginePage::loadFinished, page, [leaving] { --*leaving; },
+        Qt::SingleShotConnection);
+    page->setUrl(QUrl(QStringLiteral("about:blank")));
+  }
+  RunEventsWhile([&] { return *leaving > 0; }, kUnloadLimitMs, QEventLoop::ExcludeUserInputEvents);
+}
+
 void Engine::ReleasePagesAndProfile() {
   g_engine = nullptr;
   for (const CefRefPtr<Browser>& browser : browsers_) browser->Discard();
@@ -297,6 +313,10 @@ bool Engine::PagesAnswer() {
 
 bool Engine::EndWithProcess() {
   ending_ = true;
+  // Written at once, on the engine's own threads: an end that cannot tear
+  // the engine down, or one whose time runs out first, keeps them all the
+  // same.
+  CommitCookiesNow(profile_->cookieStore());
   EngineAtEnd engine{korvo::win::EventLoopUsable(), korvo::win::InNestedLoop(), false};
   engine.pages_answer = engine.event_loop_usable && !engine.inside_page_dialog && PagesAnswer();
   if (ChooseTeardown(engine) == Teardown::kStorageOnly) {
@@ -314,11 +334,13 @@ bool Engine::EndWithProcess() {
   // unload handlers and all. Every other end is abrupt: pages see no unload,
   // their scripts are off before they go. Switching them off takes a turn of
   // the loop, which a lost display does not allow.
-  if (korvo::win::CurrentEndCause() != korvo::win::EndCause::kRunOver)
+  const bool pages_unload = korvo::win::CurrentEndCause() == korvo::win::EndCause::kRunOver;
+  if (!pages_unload)
     profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   if (korvo::win::EventLoopUsable()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     LetFirstNavigationsBegin();
+    if (pages_unload) UnloadPages();
   }
   // Chromium writes what pages stored (local storage above all) to disk only
   // when Qt WebEngine's context is torn down, in Qt's post routines, which the

@@ -78,6 +78,11 @@ class Engine : public QObject {
   // Until then Chromium is still setting up the page's renderer with this
   // thread, and tearing the page down would wait for that renderer forever.
   void LetFirstNavigationsBegin();
+  // Has every page leave its document, as a browser closing it would, and
+  // waits (a bounded time) until they have: their unload handlers run, and
+  // what they store reaches the engine before the teardown. Left to the
+  // teardown, they run too late on a busy machine.
+  void UnloadPages();
   // Closes every browser without telling its client, deletes every view still
   // there (their pages with them), then the profile.
   void ReleasePagesAndProfile();
