@@ -3,56 +3,16 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QByteArray>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <memory>
 #include <string>
+
+#include "qt/xcb_access.h"
 
 namespace korvo::win::x11 {
 namespace {
-
-// A reply of the X server; xcb hands it over to be freed with free().
-struct FreeXcbReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using XcbReply = std::unique_ptr<Reply, FreeXcbReply>;
-
-xcb_connection_t* Connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t RootWindow(xcb_connection_t* connection) {
-  return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
-
-// Atoms by name, made once per run.
-xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
-  static std::map<std::string, xcb_atom_t> atoms;
-  if (auto found = atoms.find(name); found != atoms.end()) return found->second;
-  const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.c_str()), nullptr));
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-  if (atom != XCB_ATOM_NONE) atoms[name] = atom;
-  return atom;
-}
-
-// The 32-bit values of a window property of the given type; empty when it is
-// not there.
-std::vector<std::uint32_t> ReadValues(xcb_connection_t* connection, xcb_window_t window,
-                                      xcb_atom_t property, xcb_atom_t type) {
-  const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, window, property, type, 0, 1 << 16), nullptr));
-  if (!reply || reply->type != type || reply->format != 32) return {};
-  const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-  return {values, values + xcb_get_property_value_length(reply.get()) / 4};
-}
 
 // The window manager's list of client windows, bottom first, or nothing when
 // no window manager publishes one.
@@ -248,132 +208,6 @@ void SkipTaskbar(XWindow window) {
   // Qt keeps the states it finds when it maps the window.
   xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1, &skip);
   xcb_flush(connection);
-}
-
-namespace {
-
-constexpr char kPostedMessageType[] = "_KORVO_POSTED_MESSAGE";
-
-// The event of a native event filter as a client message of that type, or
-// null.
-const xcb_client_message_event_t* ClientMessage(const QByteArray& type, void* event,
-                                                const std::string& message_type) {
-  if (type != "xcb_generic_event_t") return nullptr;
-  const auto* generic = static_cast<const xcb_generic_event_t*>(event);
-  if ((generic->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return nullptr;
-  const auto* message = static_cast<const xcb_client_message_event_t*>(event);
-  xcb_connection_t* connection = Connection();
-  if (!connection || message->type != Atom(connection, message_type)) return nullptr;
-  return message;
-}
-
-class PostedMessageFilter : public QAbstractNativeEventFilter {
- public:
-  explicit PostedMessageFilter(PostedMessageReceiver receiver) : receiver_(receiver) {}
-
-  bool nativeEventFilter(const QByteArray& type, void* event, qintptr*) override {
-    const xcb_client_message_event_t* message = ClientMessage(type, event, kPostedMessageType);
-    if (!message) return false;
-    if (message->format == 32) {
-      const std::uint32_t* values = message->data.data32;
-      receiver_(message->window, values[0], values[1], LPARAM(std::int32_t(values[2])));
-    }
-    return true;
-  }
-
- private:
-  PostedMessageReceiver receiver_;
-};
-
-class CloseRequestFilter : public QAbstractNativeEventFilter {
- public:
-  explicit CloseRequestFilter(CloseRequestReceiver receiver) : receiver_(receiver) {}
-
-  bool nativeEventFilter(const QByteArray& type, void* event, qintptr*) override {
-    const xcb_client_message_event_t* message = ClientMessage(type, event, "WM_PROTOCOLS");
-    if (!message || message->format != 32 ||
-        message->data.data32[0] != Atom(Connection(), "WM_DELETE_WINDOW"))
-      return false;
-    return receiver_(message->window);
-  }
-
- private:
-  CloseRequestReceiver receiver_;
-};
-
-class RootPropertyFilter : public QAbstractNativeEventFilter {
- public:
-  RootPropertyFilter(std::vector<xcb_atom_t> atoms, void (*changed)())
-      : atoms_(std::move(atoms)), changed_(changed) {}
-
-  bool nativeEventFilter(const QByteArray& type, void* event, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
-    if ((generic->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* notify = static_cast<const xcb_property_notify_event_t*>(event);
-    xcb_connection_t* connection = Connection();
-    if (connection && notify->window == RootWindow(connection) &&
-        std::find(atoms_.begin(), atoms_.end(), notify->atom) != atoms_.end())
-      changed_();
-    return false;
-  }
-
- private:
-  const std::vector<xcb_atom_t> atoms_;
-  void (*const changed_)();
-};
-
-}  // namespace
-
-void SendPostedMessage(XWindow window, UINT message, WPARAM wparam, LPARAM lparam) {
-  xcb_connection_t* connection = Connection();
-  if (!connection) return;
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = Atom(connection, kPostedMessageType);
-  event.data.data32[0] = message;
-  event.data.data32[1] = std::uint32_t(wparam);
-  event.data.data32[2] = std::uint32_t(lparam);
-  // No event mask: the event goes to the client that made the window.
-  xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                 reinterpret_cast<const char*>(&event));
-  // A round trip: the server has sent it on before a second start ends.
-  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-void ReceivePostedMessages(PostedMessageReceiver receiver) {
-  if (!Connection()) return;
-  // Lives as long as the application.
-  static PostedMessageFilter filter(receiver);
-  qApp->installNativeEventFilter(&filter);
-}
-
-void WatchRootProperties(const std::vector<std::string>& names, void (*changed)()) {
-  xcb_connection_t* connection = Connection();
-  if (!connection) return;
-  std::vector<xcb_atom_t> atoms;
-  for (const std::string& name : names) atoms.push_back(Atom(connection, name));
-  // Lives as long as the application.
-  static std::vector<std::unique_ptr<RootPropertyFilter>> filters;
-  filters.push_back(std::make_unique<RootPropertyFilter>(std::move(atoms), changed));
-  qApp->installNativeEventFilter(filters.back().get());
-  // Added to the events Qt already has the root window send this client.
-  const xcb_window_t root = RootWindow(connection);
-  const XcbReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
-      connection, xcb_get_window_attributes(connection, root), nullptr));
-  const std::uint32_t mask =
-      (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-  xcb_flush(connection);
-}
-
-void ReceiveCloseRequests(CloseRequestReceiver receiver) {
-  if (!Connection()) return;
-  // Lives as long as the application.
-  static CloseRequestFilter filter(receiver);
-  qApp->installNativeEventFilter(&filter);
 }
 
 }  // namespace korvo::win::x11

@@ -1,8 +1,10 @@
 // The X server, through the application's xcb connection: the choice of the
-// display platform, atoms and replies, and the small requests the window layer
-// makes (properties, the client list, frames, activation, client messages).
-// Everything here but the platform choice does nothing without the xcb
-// platform. Only used on the UI thread.
+// display platform and the small requests the window layer makes
+// (properties, the client list, frames, activation) in x11_connection.cc;
+// the events it takes before Qt (client messages, close requests, the root
+// window's property changes) in x11_events.cc. Everything here but the
+// platform choice does nothing without the xcb platform. Only used on the UI
+// thread.
 #pragma once
 
 #include <cstdint>
