@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include "support/run_tool.h"
-#include "support/wait_until.h"
 
 namespace korvo::test {
 AtspiSession::AtspiSession(const QString& display) {
@@ -20,14 +19,9 @@ AtspiSession::AtspiSession(const QString& display) {
   session_.start("dbus-run-session",
                  {"--", "sh", "-c", "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec sleep infinity"});
   if (!session_.waitForStarted(5000)) return;
-  QByteArray line;
-  WaitUntil([&] {
-    session_.waitForReadyRead(100);
-    line += session_.readAllStandardOutput();
-    return line.contains('\n') || session_.state() == QProcess::NotRunning;
-  });
-  if (!line.contains('\n')) return;
-  environment_.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(line.trimmed()));
+  const QByteArray address = FirstLineOf(session_, std::chrono::seconds(30));
+  if (address.isEmpty()) return;
+  environment_.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(address));
   // The bus starts the AT-SPI bus on demand; switched on, every toolkit that
   // starts from then on offers its tree.
   const QStringList switch_on{"--session",

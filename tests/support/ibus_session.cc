@@ -28,13 +28,7 @@ IbusSession::IbusSession(const QString& display, const QString& home) {
                                       "echo \"$DBUS_SESSION_BUS_ADDRESS $$\"; exec ibus-daemon"
                                       " --panel=disable --emoji-extension=disable"});
   if (!session_.waitForStarted(5000)) return;
-  QByteArray line;
-  WaitUntil([&] {
-    session_.waitForReadyRead(100);
-    line += session_.readAllStandardOutput();
-    return line.contains('\n') || session_.state() == QProcess::NotRunning;
-  });
-  const QList<QByteArray> words = line.trimmed().split(' ');
+  const QList<QByteArray> words = FirstLineOf(session_, std::chrono::seconds(30)).split(' ');
   if (words.size() != 2) return;
   environment_.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(words[0]));
   daemon_pid_ = words[1].toLongLong();

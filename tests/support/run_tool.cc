@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include "support/wait_until.h"
+
 namespace korvo::test {
 
 ToolRun RunTool(const QString& program, const QStringList& arguments, const QString& working_dir,
@@ -33,6 +35,18 @@ QString ToolOutput(const QProcessEnvironment& environment, const QString& progra
     return QString();
   }
   return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+QByteArray FirstLineOf(QProcess& process, std::chrono::milliseconds timeout) {
+  QByteArray line;
+  WaitUntil(
+      [&] {
+        process.waitForReadyRead(100);
+        line += process.readAllStandardOutput();
+        return line.contains('\n') || process.state() == QProcess::NotRunning;
+      },
+      timeout);
+  return line.contains('\n') ? line.left(line.indexOf('\n')).trimmed() : QByteArray();
 }
 
 }  // namespace korvo::test

@@ -1,9 +1,12 @@
 // Runs a command-line tool to its end and keeps what it said.
 #pragma once
 
+#include <QByteArray>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 namespace korvo::test {
 
@@ -19,5 +22,9 @@ ToolRun RunTool(const QString& program, const QStringList& arguments,
 // failed or ran out of time.
 QString ToolOutput(const QProcessEnvironment& environment, const QString& program,
                    const QStringList& arguments, int timeout_ms);
+
+// The first line a started process writes on standard output, trimmed;
+// empty when the process ends or the time runs out first.
+QByteArray FirstLineOf(QProcess& process, std::chrono::milliseconds timeout);
 
 }  // namespace korvo::test

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
+#include "support/run_tool.h"
 #include "support/wait_until.h"
 
 namespace korvo::test {
@@ -149,15 +150,7 @@ bool XSession::StartMutterWayland(int monitors) {
             << "echo \"$DISPLAY $XAUTHORITY\"; exec sleep infinity";
   server_.start("dbus-run-session", arguments);
   if (!server_.waitForStarted(5000)) return false;
-  QByteArray line;
-  WaitUntil(
-      [&] {
-        server_.waitForReadyRead(100);
-        line += server_.readAllStandardOutput();
-        return line.contains('\n') || server_.state() == QProcess::NotRunning;
-      },
-      std::chrono::seconds(60));
-  const QList<QByteArray> words = line.trimmed().split(' ');
+  const QList<QByteArray> words = FirstLineOf(server_, std::chrono::seconds(60)).split(' ');
   if (words.size() != 2 || !words[0].startsWith(':')) return false;
   display_ = QString::fromLatin1(words[0]);
   had_xauthority_ = qEnvironmentVariableIsSet("XAUTHORITY");
