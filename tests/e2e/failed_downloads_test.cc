@@ -85,7 +85,7 @@ TEST_P(FailedDownloadTest, NothingWholeIsClaimedAndNothingIsLeft) {
 <a id=file href="%1" autofocus>big.bin</a><script>
 window.calls = [];
 window.OnBeforeDownload = () => calls.push(['before']);
-window.OnDownloadUpdated = (p, r, t, s) => calls.push(['updated', p, r, t]);
+window.OnDownloadUpdated = (p, r, t, s) => calls.push(['updated', p, r, t, s]);
 window.OnDownloadComplete = () => calls.push(['complete']);
 </script></body></html>)")
                                            .arg(server.Url("/big.bin").toString()));
@@ -110,20 +110,20 @@ window.OnDownloadComplete = () => calls.push(['complete']);
       << pages.Evaluate("index.html", "JSON.stringify(calls)").toString().toStdString();
   failure.strike(downloads);
 
-  // The download has ended when the page hears nothing more for a while;
-  // meanwhile no second dialog comes.
-  QString calls;
-  ASSERT_TRUE(WaitUntil(
+  // The download has ended when the page has heard its last report (no
+  // speed: nothing is coming in) and nothing of the file is left on disk.
+  const QString calls_script = "JSON.stringify(calls)";
+  EXPECT_TRUE(WaitUntil(
       [&] {
-        EXPECT_TRUE(dialog(std::chrono::milliseconds(1)).isEmpty())
-            << "a dialog the user did not ask for";
-        const QString now = pages.Evaluate("index.html", "JSON.stringify(calls)").toString();
-        const bool settled = now == calls;
-        calls = now;
-        RunEventsFor(std::chrono::milliseconds(2000));
-        return settled;
+        return pages.Evaluate("index.html", "calls[calls.length - 1][4] === 0").toBool() &&
+               FilesUnder(folder.home()).filter("big.bin").isEmpty();
       },
-      std::chrono::seconds(40)));
+      std::chrono::seconds(40)))
+      << pages.Evaluate("index.html", calls_script).toString().toStdString() << " "
+      << FilesUnder(folder.home()).join(' ').toStdString();
+  const QString calls = pages.Evaluate("index.html", calls_script).toString();
+  EXPECT_EQ(shell.OtherWindows(x, {main_window}), QStringList())
+      << "a dialog the user did not ask for";
   EXPECT_TRUE(shell.IsRunning());
 
   const auto holds = [&](const QString& condition) {
@@ -135,8 +135,6 @@ window.OnDownloadComplete = () => calls.push(['complete']);
   EXPECT_TRUE(holds(updates + ".every((c, i, all) => i === 0 || (c[1] >= all[i - 1][1] &&"
                               " c[2] >= all[i - 1][2]))"))
       << calls.toStdString();
-  // Neither the file nor a part of it anywhere in the user's home.
-  EXPECT_EQ(FilesUnder(folder.home()).filter("big.bin"), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedDownloadTest, testing::ValuesIn(kFailures),

@@ -136,18 +136,28 @@ TEST_F(MainWindowTest, EndsPromptlyWhileTheStartPageStarts) {
 }
 
 // window.open in the main browser opens no window and writes the START line.
+// The popup the page asks for next shows that the request was dealt with.
 TEST_F(MainWindowTest, NewWindowRequestsOpenNothing) {
-  ShellFolder folder(KORVO_EXECUTABLE,
-                     "<html><body><script>window.open('about:blank');</script></body></html>");
+  ShellFolder folder(KORVO_EXECUTABLE, R"(<html><body><script>
+window.open('about:blank');
+cef.korvo.PopWindow(300, 200, 'about:blank', 'Asked next');
+</script></body></html>)");
   ShellProcess shell(folder, x_.display());
   ASSERT_FALSE(FindMainWindow().isEmpty());
   ASSERT_TRUE(WaitUntil([&] {
     return shell.Output().contains("str   =   OnBeforePopup START\n ");
   })) << shell.Output().toStdString();
-  RunEventsFor(std::chrono::milliseconds(1500));
-  const QString windows =
-      x_.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell.pid())});
-  EXPECT_EQ(windows.split('\n', Qt::SkipEmptyParts).size(), 1) << windows.toStdString();
+  const QString popup = x_.WaitForWindow("^Asked next$");
+  ASSERT_FALSE(popup.isEmpty());
+  // The windows the window manager manages for the shell: wmctrl's lines are
+  // "id desktop pid host title".
+  const QStringList managed = x_.Run("wmctrl", {"-lp"}).split('\n', Qt::SkipEmptyParts);
+  QStringList shells;
+  for (const QString& line : managed) {
+    if (line.section(' ', 2, 2, QString::SectionSkipEmpty) == QString::number(shell.pid()))
+      shells << line;
+  }
+  EXPECT_EQ(shells.size(), 2) << managed.join('\n').toStdString();
 }
 
 // A folder without the start page still starts; the failed load shows the

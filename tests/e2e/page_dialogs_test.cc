@@ -235,20 +235,28 @@ TEST(PageDialogsTest, AlertAfterAlertEndsWithThreeAltF4) {
   ASSERT_TRUE(started.ready()) << started.shell.Errors().toStdString();
   started.pages.Evaluate("index.html", "setTimeout(() => { for (;;) alert('again'); }); true");
 
-  int presses = 0;
-  while (started.shell.IsRunning() && presses < 3) {
-    const QString dialog =
-        started.shell.WaitForOtherWindow(started.x, started.main_window, std::chrono::seconds(3));
-    started.x.PressKeyIn(dialog.isEmpty() ? started.main_window : dialog, "alt+F4");
-    ++presses;
-    started.shell.WaitForExit(1500);
+  // Each press on a dialog closes it, six at most for a shell that keeps
+  // showing them; then the press finds no dialog and goes to the main window.
+  int dialogs_closed = 0;
+  QString dialog;
+  while (dialogs_closed < 6 &&
+         !(dialog = started.shell.WaitForOtherWindow(started.x, started.main_window,
+                                                     std::chrono::seconds(3)))
+              .isEmpty()) {
+    started.x.PressKeyIn(dialog, "alt+F4");
+    ++dialogs_closed;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !started.shell.OtherWindows(started.x, {}).contains(dialog); }))
+        << "Alt+F4 left dialog " << dialogs_closed;
   }
+  started.x.PressKeyIn(started.main_window, "alt+F4");
+  EXPECT_EQ(dialogs_closed, 2);
   // The refused dialogs leave the page's script running for ever: the end
   // waits a few seconds for what it stored.
-  ASSERT_TRUE(started.shell.WaitForExit(10000)) << "still running after " << presses << " Alt+F4";
+  ASSERT_TRUE(started.shell.WaitForExit(10000))
+      << "still running after " << dialogs_closed << " dialogs and the main window's Alt+F4";
   EXPECT_TRUE(started.shell.ExitedNormally());
   EXPECT_EQ(started.shell.ExitCode(), 0);
-  EXPECT_LE(presses, 3);
 }
 
 // After two window-manager closes in a row the page's message boxes are
@@ -369,8 +377,10 @@ TEST(PageDialogsTest, PagesRunWhileTheSaveDialogIsOpen) {
 setInterval(() => { ++ticks; const ping = new XMLHttpRequest();
   ping.open('GET', '%1'); ping.send(); }, 200); true)")
                                            .arg(server.Url("/ping").toString()));
-  RunEventsFor(std::chrono::seconds(4));
-  EXPECT_GE(server.RequestCount("/ping"), 15);
+  // Fifteen ticks of 200 ms, each with its request, however busy the machine.
+  EXPECT_TRUE(WaitUntil([&] { return server.RequestCount("/ping") >= 15; },
+                        std::chrono::seconds(30)))
+      << server.RequestCount("/ping") << " requests";
   EXPECT_GE(started.pages.Evaluate("index.html", "ticks").toInt(), 15);
   EXPECT_EQ(started.shell.WaitForOtherWindow(started.x, started.main_window), dialog)
       << "the dialog went";

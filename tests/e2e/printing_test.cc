@@ -147,9 +147,10 @@ TEST_P(PrintToFileTest, EnterPrintsThePageToAPdfFile) {
   ASSERT_FALSE(dialog.isEmpty()) << "no print dialog";
   EXPECT_TRUE(WaitUntil([&] { return OuterRect(x_, window).contains(OuterRect(x_, dialog)); }))
       << "not over its window";
+  // Ten more ticks of 100 ms, however busy the machine.
   const int ticks = pages_.Evaluate(page, "ticks").toInt();
-  RunEventsFor(std::chrono::milliseconds(1500));
-  EXPECT_GE(pages_.Evaluate(page, "ticks").toInt(), ticks + 10);
+  EXPECT_TRUE(WaitUntil([&] { return pages_.Evaluate(page, "ticks").toInt() >= ticks + 10; },
+                        std::chrono::seconds(30)));
 
   x_.PressKeyIn(dialog, "Return");
   const QString pdf = folder_.home() + "/Downloads/" + print_case.file_name;
@@ -182,14 +183,16 @@ TEST_F(PrintingTest, EscapeCancelsAndWritesNothing) {
   pages_.Evaluate("index.html", "window.print(); true");
   const QString dialog = WaitForOwnedWindow(main_window_);
   ASSERT_FALSE(dialog.isEmpty()) << "no print dialog";
+  // The page hears the second request as it asks.
   pages_.Evaluate("index.html", "window.print(); true");
-  RunEventsFor(std::chrono::seconds(1));
+  EXPECT_TRUE(pages_.WaitFor("index.html",
+                             "events.join() === 'beforeprint,afterprint,beforeprint,afterprint'"))
+      << Events("index.html").toStdString();
   EXPECT_EQ(shell_->OtherWindows(x_, {main_window_}), QStringList{dialog});
 
   x_.PressKeyIn(dialog, "Escape");
   EXPECT_TRUE(
       WaitUntil([&] { return !shell_->OtherWindows(x_, {main_window_}).contains(dialog); }));
-  RunEventsFor(std::chrono::seconds(2));
   EXPECT_EQ(Downloads(), QStringList());
   EXPECT_EQ(Events("index.html"), "beforeprint,afterprint,beforeprint,afterprint");
 

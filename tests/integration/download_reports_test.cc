@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include "client/main_client_handler.h"
+#include "qt/engine.h"
 #include "qt/save_dialog.h"
 #include "support/in_process_shell.h"
 #include "support/loopback_http_server.h"
@@ -24,6 +27,14 @@ const char kRecorder[] =
     "window.OnBeforeDownload = () => calls.push(['before']);"
     "window.OnDownloadUpdated = (p, r, t, s) => calls.push(['updated', p, r, t, s]);"
     "window.OnDownloadComplete = () => calls.push(['complete']); 1";
+
+// Whether the engine holds no download: each one ended and the page was told.
+bool DownloadsOver() {
+  return korvo::cef::Engine::Get()
+      ->profile()
+      ->findChildren<QWebEngineDownloadRequest*>()
+      .isEmpty();
+}
 
 class DownloadReportsTest : public testing::Test {
  protected:
@@ -135,7 +146,7 @@ TEST_F(DownloadReportsTest, DroppedAndEmptyDownloads) {
   AnswerSaveDialogWith(folder_.filePath("dropped.bin"));
   StartDownload(server_.Url("/dropped"));
   ASSERT_TRUE(WaitForScript(main_browser(), "calls.some(c => c[0] === 'updated')"));
-  RunEventsFor(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(WaitUntil(DownloadsOver));
   EXPECT_EQ(Main("calls.filter(c => c[0] === 'complete').length").toInt(), 0);
 
   Main("calls.length = 0; 1");
@@ -153,7 +164,7 @@ TEST_F(DownloadReportsTest, CancelledDialogCompletesNothing) {
   AnswerSaveDialogWith(QString());
   StartDownload(server_.Url("/cancel.bin"));
   ASSERT_TRUE(WaitForScript(main_browser(), "calls.length > 0"));
-  RunEventsFor(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(WaitUntil(DownloadsOver));
   EXPECT_EQ(Main("calls.filter(c => c[0] === 'complete').length").toInt(), 0);
   EXPECT_TRUE(opener_.Calls().isEmpty());
 }

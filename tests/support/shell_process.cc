@@ -124,4 +124,8 @@ bool ShellPages::WaitFor(const QString& page, const QString& script) const {
   return WaitUntil([&] { return Evaluate(page, script).toBool(); }, std::chrono::seconds(30));
 }
 
+QJsonObject ShellPages::Command(const QString& page, const QString& method) const {
+  return DevToolsCommand(port_, webapp_url_ + page, method, {});
+}
+
 }  // namespace korvo::test

@@ -3,6 +3,7 @@
 // lock is the test's own).
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QPair>
@@ -93,6 +94,9 @@ class ShellPages {
   QJsonValue Evaluate(const QUrl& page, const QString& script) const;
   // Whether the script's value became true in time.
   bool WaitFor(const QString& page, const QString& script) const;
+  // The result of a DevTools command sent to the page webapp/<page>; empty
+  // when the page is not open or no reply came.
+  QJsonObject Command(const QString& page, const QString& method) const;
 
  private:
   QString webapp_url_;

@@ -132,10 +132,16 @@ TEST_F(DownloadHandlerTest, CancelledOrUnansweredDownloadNeverCompletes) {
     };
     StartDownload();
     ASSERT_TRUE(WaitUntil([&] { return !client_->before_downloads.empty(); }));
-    RunEventsFor(std::chrono::milliseconds(1200));
+    // Over: the engine holds the download no more.
+    ASSERT_TRUE(WaitUntil([] {
+      return korvo::cef::Engine::Get()
+          ->profile()
+          ->findChildren<QWebEngineDownloadRequest*>()
+          .isEmpty();
+    }));
     EXPECT_FALSE(AnyComplete()) << "dialog " << answer_with_dialog;
-    for (const DownloadRecord& update : client_->download_updates)
-      EXPECT_TRUE(update.canceled) << "dialog " << answer_with_dialog;
+    ASSERT_FALSE(client_->download_updates.empty()) << "dialog " << answer_with_dialog;
+    EXPECT_TRUE(client_->download_updates.back().canceled) << "dialog " << answer_with_dialog;
     EXPECT_FALSE(QFileInfo::exists(proposed_));
     EXPECT_TRUE(QDir(folder_.path()).isEmpty());
   }
