@@ -3,8 +3,9 @@
 # targets named as arguments, everything without any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/steps.sh
 bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
-cmake --build build -j"$(nproc)" "${targets[@]}"
+step "Configuring..." cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+step "Building..." cmake --build build -j"$(nproc)" "${targets[@]}"

@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 # Only the program and its web app: the tests are built by scripts/test.sh.
 bash scripts/build.sh korvo webapp
 
+echo "Starting..."
 if [ -n "${DISPLAY:-}" ]; then
   exec build/korvo "$@"
 fi

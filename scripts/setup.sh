@@ -2,6 +2,8 @@
 # Installs the Debian packages that building, running, packaging and testing
 # Korvo need, when any is missing. Runs as root or through sudo.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/steps.sh
 
 packages=(
   cmake g++ make pkg-config
@@ -9,7 +11,7 @@ packages=(
   libsqlite3-dev
   qt6-translations-l10n
   libgtest-dev
-  dpkg-dev file desktop-file-utils xdg-utils
+  dpkg-dev file desktop-file-utils xdg-utils lintian
   xvfb xauth openbox x11-utils x11-xserver-utils xdotool wmctrl imagemagick poppler-utils
   metacity mutter cage xwayland dbus
   at-spi2-core python3-pyatspi
@@ -25,8 +27,12 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_missing() {
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+count=${#missing[@]}
+step "Installing $count package$([ "$count" -eq 1 ] || echo s)..." install_missing

@@ -4,5 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
+echo "Testing..."
 cd build
 ctest --output-on-failure --timeout 300 "$@"

@@ -87,12 +87,12 @@ TEST_P(InformationSwitchTest, AnswersWithoutDisplayAndTouchesNothing) {
     case Answer::kHelp:
       EXPECT_EQ(shell.ExitCode(), 0);
       ExpectHelp(shell.Output(), start_page);
-      EXPECT_EQ(shell.Errors(), "");
+      EXPECT_EQ(shell.Errors().toStdString(), "");
       break;
     case Answer::kVersion:
       EXPECT_EQ(shell.ExitCode(), 0);
-      EXPECT_EQ(shell.Output(), "korvo " KORVO_VERSION "\n");
-      EXPECT_EQ(shell.Errors(), "");
+      EXPECT_EQ(shell.Output().toStdString(), "korvo " KORVO_VERSION "\n");
+      EXPECT_EQ(shell.Errors().toStdString(), "");
       break;
     case Answer::kCannotWrite:
       EXPECT_EQ(shell.ExitCode(), 1);
