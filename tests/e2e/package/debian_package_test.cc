@@ -46,9 +46,17 @@ constexpr char kMenuEntry[] = "usr/share/applications/korvo.desktop";
 const int kIconSizes[] = {16, 32, 48, 64, 72, 96, 128, 256};
 
 // What the package must install, and nothing more: the program, the web app
-// it was configured with, the menu entry and the icons.
+// it was configured with, the menu entry, the icons, the manual page, and the
+// copyright, changelog and reference in the package's documentation folder.
 QStringList ExpectedFiles() {
-  QStringList files = {"usr/bin/korvo", QString(kProgramFolder) + "/korvo", kMenuEntry};
+  QStringList files = {"usr/bin/korvo",
+                       QString(kProgramFolder) + "/korvo",
+                       kMenuEntry,
+                       "usr/share/man/man1/korvo.1.gz",
+                       "usr/share/doc/korvo/copyright",
+                       "usr/share/doc/korvo/changelog.gz",
+                       "usr/share/doc/korvo/web-apps.md",
+                       "usr/share/doc/korvo/operators.md"};
   for (int size : kIconSizes)
     files << QString("usr/share/icons/hicolor/%1x%1/apps/korvo.png").arg(size);
   QDirIterator webapp(KORVO_PACKAGE_WEBAPP, QDir::Files, QDirIterator::Subdirectories);
@@ -162,6 +170,18 @@ TEST_F(DebianPackageTest, DeclaresWhatTheProgramNeedsAndHoldsNothingElse) {
   QStringList files = PackageFiles(package_);
   files.sort();
   EXPECT_EQ(files.join('\n').toStdString(), ExpectedFiles().join('\n').toStdString());
+}
+
+// Debian's own checker finds no error and no warning in the package: its
+// copyright file, changelog, maintainer's address and manual page among them.
+TEST_F(DebianPackageTest, LintianFindsNoErrorOrWarning) {
+  if (QStandardPaths::findExecutable("lintian").isEmpty())
+    GTEST_SKIP() << "lintian is not installed; scripts/setup.sh installs it";
+  const ToolRun lintian =
+      RunTool("lintian", {"--tag-display-limit", "0", package_}, QString(), 300000);
+  EXPECT_EQ(lintian.exit_code, 0) << lintian.output.toStdString();
+  const QStringList problems = lintian.output.split('\n').filter(QRegularExpression("^[EW]: "));
+  EXPECT_EQ(problems.join('\n').toStdString(), "");
 }
 
 // Installed, the package's menu entry starts the program on PATH, which shows
