@@ -1,8 +1,8 @@
 // The shell at fractional and whole scales, in the built shell under Xvfb
 // with openbox and two docks (a 27-pixel top panel, a 45-pixel left dock):
 // the main window covers the work area and the popup's outer size is the
-// size the page asked for times the scale (within a pixel: the program's
-// pixels are not the device's), centred over the main window.
+// size the page asked for times the scale, centred over the main window, to
+// the device pixel.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -28,9 +28,9 @@ struct Scale {
   double factor;
   // How the scale is set: QT_SCALE_FACTOR, else the X resources' Xft.dpi.
   bool by_dpi;
-  // Whether the main window covers the work area to the device pixel; at
-  // 2x Qt sizes windows in steps of two device pixels.
-  bool exact;
+  // Whether the main window covers the work area to the device pixel; at 2x
+  // Qt sizes it in steps of two device pixels.
+  bool main_exact;
 };
 
 void PrintTo(const Scale& scale, std::ostream* out) { *out << scale.name; }
@@ -44,13 +44,17 @@ std::string Text(const QRect& rect) {
       .toStdString();
 }
 
-// Whether the rectangle's size is within a pixel of the size and its middle
-// within two pixels of the point.
-bool SizedAndCentred(const QRect& rect, QSize size, QPointF middle) {
+// Whether the rectangle has the size and its middle is the point: exactly
+// (the middle within half a pixel, where the sizes differ by an odd number),
+// else within a pixel and two.
+bool SizedAndCentred(const QRect& rect, QSize size, QPointF middle, bool exact) {
   const QPointF rect_middle(rect.x() + rect.width() / 2.0, rect.y() + rect.height() / 2.0);
-  return std::abs(rect.width() - size.width()) <= 1 &&
-         std::abs(rect.height() - size.height()) <= 1 &&
-         std::abs(rect_middle.x() - middle.x()) <= 2 && std::abs(rect_middle.y() - middle.y()) <= 2;
+  const int size_slack = exact ? 0 : 1;
+  const double middle_slack = exact ? 0.5 : 2;
+  return std::abs(rect.width() - size.width()) <= size_slack &&
+         std::abs(rect.height() - size.height()) <= size_slack &&
+         std::abs(rect_middle.x() - middle.x()) <= middle_slack &&
+         std::abs(rect_middle.y() - middle.y()) <= middle_slack;
 }
 
 class ScaleTest : public testing::TestWithParam<Scale> {};
@@ -100,18 +104,18 @@ TEST_P(ScaleTest, WindowsKeepTheirSizesAtEveryScale) {
   QRect main_rect;
   EXPECT_TRUE(WaitUntil([&] {
     main_rect = ClientRect(x, main_window);
-    return scale.exact ? main_rect == work_area
-                       : SizedAndCentred(main_rect, work_area.size(), work_area_middle);
+    return SizedAndCentred(main_rect, work_area.size(), work_area_middle, scale.main_exact) &&
+           (!scale.main_exact || main_rect == work_area);
   })) << Text(main_rect);
   // The outer size is the asked size times the scale; its middle is the
-  // main window's.
+  // main window's, to the device pixel.
   QRect outer;
   const QSize size(qRound(400 * scale.factor), qRound(300 * scale.factor));
   const QPointF main_middle(main_rect.x() + main_rect.width() / 2.0,
                             main_rect.y() + main_rect.height() / 2.0);
   EXPECT_TRUE(WaitUntil([&] {
     outer = OuterRect(x, popup);
-    return SizedAndCentred(outer, size, main_middle);
+    return SizedAndCentred(outer, size, main_middle, true);
   })) << Text(outer)
       << " over " << Text(main_rect);
 }

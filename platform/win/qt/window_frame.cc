@@ -25,6 +25,14 @@ constexpr char kPendingOuterPosition[] = "korvo_pending_outer_position";
 // The owner to centre the window over once its frame, and so its outer size,
 // is known.
 constexpr char kPendingCentreOver[] = "korvo_pending_centre_over";
+// The outer size the program asked for last, and the owner (null for the
+// work area) it centred the window over since it last placed it: what a
+// captioned window keeps to in device pixels.
+constexpr char kAskedOuterSize[] = "korvo_asked_outer_size";
+constexpr char kCentredOver[] = "korvo_centred_over";
+// The device rectangle of the window's client area, which at a scale other
+// than 1 the program's coordinates only come near.
+constexpr char kDeviceGeometry[] = "korvo_device_geometry";
 // The fixed client size of a window without a sizing border while the
 // program has it maximised.
 constexpr char kFixedSizeBeforeMaximized[] = "korvo_fixed_size_before_maximized";
@@ -97,6 +105,19 @@ QPointF FromDevicePixels(const QWidget* window, QPoint device) {
   return origin + (QPointF(device) - origin) / window->devicePixelRatioF();
 }
 
+// The top-left corner that centres a rectangle of the size over another,
+// their right and bottom edges excluded, kept inside the work area.
+QPoint CentredCorner(const QRect& over, QSize size, const QRect& work_area) {
+  const QPoint corner = over.topLeft() + QPoint((over.width() - size.width()) / 2,
+                                                (over.height() - size.height()) / 2);
+  return QPoint(std::clamp(corner.x(), work_area.left(),
+                           std::max(work_area.left(), work_area.right() + 1 - size.width())),
+                std::clamp(corner.y(), work_area.top(),
+                           std::max(work_area.top(), work_area.bottom() + 1 - size.height())));
+}
+
+void PlaceFramedInDevicePixels(QWidget* window);
+
 // Re-applies the outer size and place asked for last until the window has
 // them. The frame is known only once the window manager has framed the window
 // (_NET_FRAME_EXTENTS), and a window can be made anew (a view with its own
@@ -150,7 +171,13 @@ class OuterGeometryKeeper : public QObject {
     }
     const bool size_done = ApplySize(*frame);
     const bool position_done = ApplyPosition(*frame);
-    if (size_done && position_done) deleteLater();
+    if (!size_done || !position_done) return;
+    // Done: what the device placement moves is not undone in the program's
+    // pixels while this keeper waits to go.
+    window_->removeEventFilter(this);
+    if (QWindow* native = window_->windowHandle()) native->removeEventFilter(this);
+    PlaceFramedInDevicePixels(window_);
+    deleteLater();
   }
 
   // Whether the window has the pending size (or none is pending).
@@ -230,10 +257,6 @@ class OwnedWindowMarker : public QObject {
   const bool taskbar_button_;
 };
 
-// The device rectangle a frameless window covers: its monitor's work area,
-// which at a fractional scale the program's coordinates only come near.
-constexpr char kDeviceGeometry[] = "korvo_device_geometry";
-
 void ApplyDeviceGeometry(QWidget* window) {
   const QVariant kept = window->property(kDeviceGeometry);
   if (!kept.isValid() || !window->windowHandle()) return;
@@ -242,8 +265,19 @@ void ApplyDeviceGeometry(QWidget* window) {
                            device.height(), !UserSizable(window));
 }
 
+// Whether the window's client area is where the X server has it.
+bool AtDeviceGeometry(QWidget* window, const QRect& device) {
+  const auto native = x11::XWindow(window->winId());
+  const auto position = x11::ScreenPosition(native);
+  const auto size = x11::DeviceSize(native);
+  return position && size &&
+         QRect(position->first, position->second, size->first, size->second) == device;
+}
+
 // Places the window in device pixels again each time its native window
-// shows: Qt maps it at its own rounded geometry. Lives as a child of the
+// shows (Qt maps it at its own rounded geometry), and when a request of
+// Qt's still on its way moves it away, a few times at most so as not to
+// fight a window manager that keeps it elsewhere. Lives as a child of the
 // window.
 class DeviceGeometryKeeper : public QObject {
  public:
@@ -251,14 +285,97 @@ class DeviceGeometryKeeper : public QObject {
     window->installEventFilter(this);
   }
 
+  // Places the window anew, with a few corrections again.
+  void Apply(QWidget* window) {
+    corrections_left_ = kCorrections;
+    ApplyDeviceGeometry(window);
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* window = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Show ||
-        (event->type() == QEvent::WinIdChange && window->isVisible()))
-      ApplyDeviceGeometry(window);
+    switch (event->type()) {
+      case QEvent::Show:
+        Apply(window);
+        break;
+      case QEvent::WinIdChange:
+        if (window->isVisible()) Apply(window);
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        if (corrections_left_ > 0 && window->isVisible() &&
+            !AtDeviceGeometry(window, window->property(kDeviceGeometry).toRect())) {
+          --corrections_left_;
+          ApplyDeviceGeometry(window);
+        }
+        break;
+      default:
+        break;
+    }
     return false;
   }
+
+ private:
+  static constexpr int kCorrections = 3;
+  int corrections_left_ = kCorrections;
 };
+
+// Keeps the window at its device geometry from now on.
+void KeepDeviceGeometry(QWidget* window, const QRect& device) {
+  window->setProperty(kDeviceGeometry, device);
+  DeviceGeometryKeeper* keeper = nullptr;
+  for (QObject* child : window->children()) {
+    if (auto* existing = dynamic_cast<DeviceGeometryKeeper*>(child)) keeper = existing;
+  }
+  if (!keeper) keeper = new DeviceGeometryKeeper(window);
+  if (window->isVisible()) keeper->Apply(window);
+}
+
+// The window's outer rectangle in device pixels, frame included, as the X
+// server and the window manager have it.
+std::optional<QRect> DeviceOuterRectOf(QWidget* window) {
+  const auto native = x11::XWindow(window->winId());
+  const auto position = x11::ScreenPosition(native);
+  const auto size = x11::DeviceSize(native);
+  if (!position || !size) return std::nullopt;
+  QRect outer(position->first, position->second, size->first, size->second);
+  if (const auto extents = x11::FrameExtents(native))
+    outer.adjust(-int((*extents)[0]), -int((*extents)[2]), int((*extents)[1]), int((*extents)[3]));
+  return outer;
+}
+
+// A captioned window the program sized, at a scale other than 1, once the
+// window manager has framed it: its outer size is the size asked for times
+// the scale, to the device pixel, and where it was centred it is centred in
+// device pixels. Qt rounds the client size and place in the program's
+// pixels around a frame drawn in device pixels, which leaves either a pixel
+// or two off.
+void PlaceFramedInDevicePixels(QWidget* window) {
+  const QVariant asked = window->property(kAskedOuterSize);
+  const QScreen* screen = ScreenOf(window);
+  const qreal ratio = window->devicePixelRatioF();
+  if (!asked.isValid() || !screen || ratio == 1 || window->isMaximized()) return;
+  const auto extents = x11::FrameExtents(x11::XWindow(window->winId()));
+  const std::optional<QRect> outer_now = DeviceOuterRectOf(window);
+  if (!extents || !outer_now) return;
+  const QSize frame((*extents)[0] + (*extents)[1], (*extents)[2] + (*extents)[3]);
+  // The limits of ClientSizeWithinLimits, in device pixels.
+  const QRect work_area = DeviceWorkAreaOf(screen);
+  const QSize minimum =
+      (QSizeF(kMinimumCaptionedSize) * ratio).toSize().expandedTo(frame + QSize(1, 1));
+  const QSize maximum = (work_area.size() + frame).expandedTo(minimum);
+  const QSize wanted = (QSizeF(asked.toSize()) * ratio).toSize();
+  const QSize outer(std::clamp(wanted.width(), minimum.width(), maximum.width()),
+                    std::clamp(wanted.height(), minimum.height(), maximum.height()));
+  QPoint corner = outer_now->topLeft();
+  const QVariant centred_over = window->property(kCentredOver);
+  if (centred_over.isValid()) {
+    QWidget* owner = WidgetFromHandle(reinterpret_cast<HWND>(centred_over.value<quintptr>()));
+    const std::optional<QRect> over = owner ? DeviceOuterRectOf(owner) : work_area;
+    if (over) corner = CentredCorner(*over, outer, work_area);
+  }
+  KeepDeviceGeometry(window,
+                     QRect(corner + QPoint((*extents)[0], (*extents)[2]), outer - frame));
+}
 
 // A frameless window the program places over its monitor's work area covers
 // it to the device pixel; placed anywhere else, it is where Qt puts it.
@@ -266,13 +383,7 @@ void CoverWorkAreaInDevicePixels(QWidget* window, QRect asked) {
   const QScreen* screen = ScreenOf(window);
   const bool covers = !HasCaption(window) && x11::Available() && screen &&
                       screen->devicePixelRatio() != 1 && asked == WorkAreaOf(screen);
-  window->setProperty(kDeviceGeometry, covers ? QVariant(DeviceWorkAreaOf(screen)) : QVariant());
-  if (!covers) return;
-  const QObjectList& children = window->children();
-  if (std::none_of(children.begin(), children.end(),
-                   [](QObject* child) { return dynamic_cast<DeviceGeometryKeeper*>(child); }))
-    new DeviceGeometryKeeper(window);
-  if (window->isVisible()) ApplyDeviceGeometry(window);
+  if (covers) KeepDeviceGeometry(window, DeviceWorkAreaOf(screen));
 }
 
 // Shows the style's caption choice in the window flags: without WS_CAPTION
@@ -292,16 +403,20 @@ void ApplyStyleToWindowFlags(QWidget* window, DWORD style) {
 // window is mapped its frame is not known: the size is applied again once the
 // window manager has framed it.
 void ResizeToOuterSize(QWidget* window, QSize outer) {
+  window->setProperty(kDeviceGeometry, QVariant());
   window->winId();  // the native window, which knows its frame
   SetClientSize(window, ClientSizeWithinLimits(window, outer, FrameOf(window)));
   // Without an X server there is no window manager frame to wait for.
   if (!HasCaption(window) || !x11::Available()) return;
+  window->setProperty(kAskedOuterSize, outer);
   OuterGeometryKeeper::Keep(window, kPendingOuterSize, outer);
 }
 
 // Places a top-level window's outer top-left corner, frame included, again
 // once the window manager has framed the window.
 void MoveOuterTo(QWidget* window, QPoint top_left) {
+  window->setProperty(kDeviceGeometry, QVariant());
+  window->setProperty(kCentredOver, QVariant());
   window->move(top_left);
   if (!HasCaption(window) || !x11::Available()) return;
   OuterGeometryKeeper::Keep(window, kPendingOuterPosition, top_left);
@@ -372,15 +487,10 @@ void CenterWindowOver(HWND hwnd, HWND owner_hwnd) {
   const QRect over = owner ? owner->frameGeometry() : work_area;
   const bool outer_size_unknown = OuterSizeUnknown(window);
   const QSize outer = OuterSizeOf(window);
-  // The middle of the rectangle, its right and bottom edges excluded.
-  QPoint top_left = over.topLeft() + QPoint((over.width() - outer.width()) / 2,
-                                            (over.height() - outer.height()) / 2);
-  top_left.setX(std::clamp(top_left.x(), work_area.left(),
-                           std::max(work_area.left(), work_area.right() + 1 - outer.width())));
-  top_left.setY(std::clamp(top_left.y(), work_area.top(),
-                           std::max(work_area.top(), work_area.bottom() + 1 - outer.height())));
+  const QPoint top_left = CentredCorner(over, outer, work_area);
   SetWindowPos(hwnd, nullptr, top_left.x(), top_left.y(), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  window->setProperty(kCentredOver, QVariant::fromValue(reinterpret_cast<quintptr>(owner_hwnd)));
   // Centred again with the frame once the window manager has drawn it.
   if (outer_size_unknown) {
     OuterGeometryKeeper::Keep(window, kPendingCentreOver,

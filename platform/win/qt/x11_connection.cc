@@ -139,6 +139,15 @@ std::optional<std::pair<int, int>> ScreenPosition(XWindow window) {
   return std::make_pair(int(reply->dst_x), int(reply->dst_y));
 }
 
+std::optional<std::pair<int, int>> DeviceSize(XWindow window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return std::nullopt;
+  const XcbReply<xcb_get_geometry_reply_t> reply(
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+  if (!reply) return std::nullopt;
+  return std::make_pair(int(reply->width), int(reply->height));
+}
+
 void MarkNormalWindow(XWindow window) {
   xcb_connection_t* connection = Connection();
   if (!connection) return;
@@ -151,23 +160,25 @@ void MarkNormalWindow(XWindow window) {
 void PlaceInDevicePixels(XWindow window, int x, int y, int width, int height, bool fixed_size) {
   xcb_connection_t* connection = Connection();
   if (!connection) return;
+  // WM_SIZE_HINTS: flags, four unused fields, the minimum and maximum size,
+  // increments, aspects, base size and gravity; those Qt set stay.
+  constexpr std::uint32_t kProgramPlaceAndSize = 4 | 8, kLimits = 16 | 32, kIncrements = 64,
+                          kGravity = 512;
+  constexpr std::uint32_t kStaticGravity = 10;
+  std::vector<std::uint32_t> hints =
+      ReadValues(connection, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+  hints.resize(18);
+  // The place is the client area's, whatever the frame around it; no steps
+  // of size (Qt asks for steps of two device pixels at some scales).
+  hints[0] = (hints[0] | kProgramPlaceAndSize | kGravity) & ~kIncrements;
+  hints[17] = kStaticGravity;
   if (fixed_size) {
-    // WM_SIZE_HINTS: flags, four unused fields, the minimum and maximum size,
-    // increments, aspects, base size and gravity. Flags: the program gave the
-    // place and size (PPosition, PSize) and both limits (PMinSize, PMaxSize).
-    constexpr std::uint32_t kPlaceSizeAndLimits = 4 | 8 | 16 | 32;
-    const std::uint32_t hints[18] = {kPlaceSizeAndLimits,
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     std::uint32_t(width),
-                                     std::uint32_t(height),
-                                     std::uint32_t(width),
-                                     std::uint32_t(height)};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
-                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    hints[0] |= kLimits;
+    hints[5] = hints[7] = std::uint32_t(width);
+    hints[6] = hints[8] = std::uint32_t(height);
   }
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                      XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints.data());
   const std::uint32_t geometry[4] = {std::uint32_t(x), std::uint32_t(y), std::uint32_t(width),
                                      std::uint32_t(height)};
   xcb_configure_window(connection, window,

@@ -59,12 +59,15 @@ std::optional<std::vector<std::uint32_t>> AskFrameExtents(XWindow window);
 // Where the window's top-left corner is on the screen, as the X server has it
 // (Qt's own idea lags behind for a window the window manager framed).
 std::optional<std::pair<int, int>> ScreenPosition(XWindow window);
+// The window's size in device pixels, as the X server has it.
+std::optional<std::pair<int, int>> DeviceSize(XWindow window);
 // Tells the window manager that the window, not yet mapped, is a normal
 // window (_NET_WM_WINDOW_TYPE_NORMAL) whatever Qt took it for.
 void MarkNormalWindow(XWindow window);
-// Places and sizes the window in device pixels, which the program's
-// coordinates cannot say exactly at every scale; a window of fixed size
-// keeps its size hints to the new size.
+// Places the window's client area at x, y and sizes it in device pixels,
+// which the program's coordinates cannot say exactly at every scale; the
+// window manager's frame goes around it. A window of fixed size keeps its
+// size hints to the new size.
 void PlaceInDevicePixels(XWindow window, int x, int y, int width, int height, bool fixed_size);
 // Maps, raises and activates the window (through the window manager where
 // one runs).
