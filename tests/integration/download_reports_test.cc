@@ -146,7 +146,8 @@ TEST_F(DownloadReportsTest, DroppedAndEmptyDownloads) {
   AnswerSaveDialogWith(folder_.filePath("dropped.bin"));
   StartDownload(server_.Url("/dropped"));
   ASSERT_TRUE(WaitForScript(main_browser(), "calls.some(c => c[0] === 'updated')"));
-  ASSERT_TRUE(WaitUntil(DownloadsOver));
+  // Ended, told, and nothing of it is held any more.
+  ASSERT_TRUE(WaitUntil(DownloadsOver)) << Main("JSON.stringify(calls)").toString().toStdString();
   EXPECT_EQ(Main("calls.filter(c => c[0] === 'complete').length").toInt(), 0);
 
   Main("calls.length = 0; 1");

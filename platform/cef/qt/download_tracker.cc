@@ -158,6 +158,7 @@ void DownloadTracker::CancelAsking() {
 
 void DownloadTracker::EndResumed() {
   REQUIRE_UI_THREAD();
+  resumed_elsewhere_ = true;
   Fail();
   ScheduleReport();
 }
@@ -329,7 +330,7 @@ void DownloadTracker::ReportChange() {
   // that a long run does not keep every download it ever made.
   const bool over = phase_ == DownloadPhase::kSaved || phase_ == DownloadPhase::kFailed ||
                     phase_ == DownloadPhase::kCancelled;
-  if (over && request_->isFinished()) request_->deleteLater();
+  if (over && (request_->isFinished() || resumed_elsewhere_)) request_->deleteLater();
 }
 
 void DownloadTracker::KeepReportedProgress(DownloadState& state) const {

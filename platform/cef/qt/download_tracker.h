@@ -116,7 +116,8 @@ class DownloadTracker : public QObject {
   // Starts into a part file beside the proposed path and asks the user where
   // the download goes.
   void AskWhereToSave(const QString& proposed_path);
-  // The engine started the download anew (resuming it by itself): it ends.
+  // The engine started the download anew (resuming it by itself): it ends,
+  // and its request, which the engine no longer updates, goes once told.
   void EndResumed();
   // Cancels it if it still waits for the user's choice of place, closing the
   // save dialog.
@@ -157,6 +158,9 @@ class DownloadTracker : public QObject {
   QElapsedTimer clock_;
   std::optional<DownloadState> last_reported_;
   bool report_scheduled_ = false;
+  // The engine went on with the download in a new request: this one never
+  // finishes.
+  bool resumed_elsewhere_ = false;
   DownloadPhase phase_ = DownloadPhase::kDownloading;
   const std::shared_ptr<ReservedPaths> reserved_;
   // A download into a part file while the user chooses its place.

@@ -88,9 +88,11 @@ void Downloads::CancelAskingFor(const Browser* browser) {
 void Downloads::OnDownloadRequested(QWebEngineDownloadRequest* request) {
   REQUIRE_UI_THREAD();
   // The engine resumes an interrupted download by itself as a new request:
-  // the user chose no place for it, so it is not resumed.
+  // the user chose no place for it, so it is not resumed, and the request
+  // goes, which the engine does not do for one cancelled in this signal.
   if (const auto known = trackers_.find(request->id()); known != trackers_.end()) {
     request->cancel();
+    request->deleteLater();
     if (*known) (*known)->EndResumed();
     return;
   }
