@@ -1,5 +1,6 @@
 #include "support/wait_until.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -13,11 +14,18 @@ namespace {
 // on a busy machine.
 constexpr std::chrono::milliseconds kLongestCheckInterval(50);
 
-// Runs the event loop for the time, handling events as they come.
+// Handles events as they come for the time. Not a loop of its own: once the
+// program has quit its message loop, a new event loop would return at once.
 void RunEventLoop(std::chrono::milliseconds duration) {
-  QEventLoop loop;
-  QTimer::singleShot(duration, &loop, &QEventLoop::quit);
-  loop.exec();
+  QElapsedTimer timer;
+  timer.start();
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  for (qint64 left = duration.count(); left > 0; left = duration.count() - timer.elapsed()) {
+    wake.start(std::chrono::milliseconds(left));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
 }
 
 }  // namespace
