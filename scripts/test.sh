@@ -6,4 +6,6 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 echo "Testing..."
 cd build
-ctest --output-on-failure --timeout 300 "$@"
+# Most tests wait on a shell, a display or a server far more than they
+# compute: one more at a time than there are cores keeps the cores busy.
+ctest --output-on-failure --timeout 300 -j"$(($(nproc) + 1))" "$@"

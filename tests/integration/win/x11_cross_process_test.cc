@@ -124,7 +124,8 @@ TEST_F(X11CrossProcessTest, DisplayMeansXcb) {
   ASSERT_TRUE(session_.IsRunning());
   HelperOnDisplay helper(session_, {"platform"});
   EXPECT_EQ(helper.FirstLine(), QStringList{"xcb"});
-  ASSERT_TRUE(helper.process().waitForFinished());
+  // It may have ended while its line was awaited.
+  ASSERT_TRUE(WaitUntil([&] { return helper.process().state() == QProcess::NotRunning; }));
   EXPECT_EQ(helper.process().exitCode(), 5);
 }
 
