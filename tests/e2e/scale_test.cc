@@ -118,6 +118,15 @@ TEST_P(ScaleTest, WindowsKeepTheirSizesAtEveryScale) {
     return SizedAndCentred(outer, size, main_middle, true);
   })) << Text(outer)
       << " over " << Text(main_rect);
+
+  // Moved after that, it stays where it was moved: twice, the second move's
+  // arrival showing that the first was not undone.
+  for (const QPoint to : {QPoint(100, 120), QPoint(140, 160)}) {
+    x.Run("xdotool", {"windowmove", popup, QString::number(to.x()), QString::number(to.y())});
+    EXPECT_TRUE(WaitUntil([&] { return ClientRect(x, popup).topLeft() == to; }))
+        << Text(ClientRect(x, popup));
+  }
+  EXPECT_EQ(ClientRect(x, popup).topLeft(), QPoint(140, 160));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -265,20 +265,21 @@ void ApplyDeviceGeometry(QWidget* window) {
                            device.height(), !UserSizable(window));
 }
 
-// Whether the window's client area is where the X server has it.
-bool AtDeviceGeometry(QWidget* window, const QRect& device) {
+// The window's client area in device pixels, as the X server has it.
+std::optional<QRect> DeviceClientRectOf(QWidget* window) {
   const auto native = x11::XWindow(window->winId());
   const auto position = x11::ScreenPosition(native);
   const auto size = x11::DeviceSize(native);
-  return position && size &&
-         QRect(position->first, position->second, size->first, size->second) == device;
+  if (!position || !size) return std::nullopt;
+  return QRect(position->first, position->second, size->first, size->second);
 }
 
 // Places the window in device pixels again each time its native window
 // shows (Qt maps it at its own rounded geometry), and when a request of
-// Qt's still on its way moves it away, a few times at most so as not to
-// fight a window manager that keeps it elsewhere. Lives as a child of the
-// window.
+// Qt's still on its way moves it away before it got there: a few times at
+// most, so as not to fight a window manager that keeps it elsewhere. Once
+// there, a move is the user's or the window manager's, and stays. Lives as a
+// child of the window.
 class DeviceGeometryKeeper : public QObject {
  public:
   explicit DeviceGeometryKeeper(QWidget* window) : QObject(window) {
@@ -302,10 +303,13 @@ class DeviceGeometryKeeper : public QObject {
         break;
       case QEvent::Move:
       case QEvent::Resize:
-        if (corrections_left_ > 0 && window->isVisible() &&
-            !AtDeviceGeometry(window, window->property(kDeviceGeometry).toRect())) {
-          --corrections_left_;
-          ApplyDeviceGeometry(window);
+        if (corrections_left_ > 0 && window->isVisible()) {
+          if (DeviceClientRectOf(window) == window->property(kDeviceGeometry).toRect()) {
+            corrections_left_ = 0;
+          } else {
+            --corrections_left_;
+            ApplyDeviceGeometry(window);
+          }
         }
         break;
       default:
@@ -333,13 +337,10 @@ void KeepDeviceGeometry(QWidget* window, const QRect& device) {
 // The window's outer rectangle in device pixels, frame included, as the X
 // server and the window manager have it.
 std::optional<QRect> DeviceOuterRectOf(QWidget* window) {
-  const auto native = x11::XWindow(window->winId());
-  const auto position = x11::ScreenPosition(native);
-  const auto size = x11::DeviceSize(native);
-  if (!position || !size) return std::nullopt;
-  QRect outer(position->first, position->second, size->first, size->second);
-  if (const auto extents = x11::FrameExtents(native))
-    outer.adjust(-int((*extents)[0]), -int((*extents)[2]), int((*extents)[1]), int((*extents)[3]));
+  std::optional<QRect> outer = DeviceClientRectOf(window);
+  const auto extents = x11::FrameExtents(x11::XWindow(window->winId()));
+  if (outer && extents)
+    outer->adjust(-int((*extents)[0]), -int((*extents)[2]), int((*extents)[1]), int((*extents)[3]));
   return outer;
 }
 
@@ -369,8 +370,12 @@ void PlaceFramedInDevicePixels(QWidget* window) {
   QPoint corner = outer_now->topLeft();
   const QVariant centred_over = window->property(kCentredOver);
   if (centred_over.isValid()) {
-    QWidget* owner = WidgetFromHandle(reinterpret_cast<HWND>(centred_over.value<quintptr>()));
-    const std::optional<QRect> over = owner ? DeviceOuterRectOf(owner) : work_area;
+    // Over the work area without an owner; an owner gone meanwhile leaves
+    // the window where it is.
+    const auto owner_hwnd = reinterpret_cast<HWND>(centred_over.value<quintptr>());
+    QWidget* owner = WidgetFromHandle(owner_hwnd);
+    const std::optional<QRect> over =
+        !owner_hwnd ? work_area : owner ? DeviceOuterRectOf(owner) : std::nullopt;
     if (over) corner = CentredCorner(*over, outer, work_area);
   }
   KeepDeviceGeometry(window,
