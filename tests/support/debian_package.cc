@@ -7,14 +7,9 @@
 
 namespace korvo::test {
 
-QString BuildDebianPackage(const QString& build_dir, const QString& output_dir, QString* log) {
-  // cpack first brings the build up to date, which takes long only when it
-  // is not.
-  const ToolRun cpack = RunTool("cpack", {"-G", "DEB", "-B", output_dir}, build_dir, 600000);
-  *log = cpack.output;
-  const QStringList packages = QDir(output_dir).entryList({"*.deb"}, QDir::Files);
-  if (cpack.exit_code != 0 || packages.size() != 1) return QString();
-  return QDir(output_dir).filePath(packages.first());
+QString DebianPackageIn(const QString& folder) {
+  const QStringList packages = QDir(folder).entryList({"*.deb"}, QDir::Files);
+  return packages.size() == 1 ? QDir(folder).filePath(packages.first()) : QString();
 }
 
 QString PackageField(const QString& package_file, const QString& field) {

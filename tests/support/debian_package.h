@@ -1,4 +1,4 @@
-// The Debian package of a built tree: made with cpack, read with dpkg-deb.
+// The Debian package of a built tree, read with dpkg-deb.
 #pragma once
 
 #include <QString>
@@ -6,9 +6,8 @@
 
 namespace korvo::test {
 
-// Runs cpack in the configured and built build_dir, writing into output_dir;
-// the path of the one .deb it made, or empty (log then says why).
-QString BuildDebianPackage(const QString& build_dir, const QString& output_dir, QString* log);
+// The path of the one .deb in folder; empty when there is none, or more.
+QString DebianPackageIn(const QString& folder);
 
 // A field of the package's control file ("Depends"); empty when absent.
 QString PackageField(const QString& package_file, const QString& field);

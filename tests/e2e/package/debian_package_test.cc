@@ -1,5 +1,5 @@
 // The Debian package as a user meets it: made with cpack from the build
-// folder, installed with dpkg (into a scratch system, so the machine running
+// folder, once for these tests, installed with dpkg (into a scratch system, so the machine running
 // the test stays as it was), started from its menu entry on an X display
 // with a window manager, and removed.
 #include "support/debian_package.h"
@@ -13,7 +13,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include "support/about_box.h"
@@ -25,8 +24,8 @@
 #include "support/wait_until.h"
 #include "support/x_session.h"
 
-using korvo::test::BuildDebianPackage;
 using korvo::test::CloseAboutBoxWithEnter;
+using korvo::test::DebianPackageIn;
 using korvo::test::DesktopUser;
 using korvo::test::DevToolsCommand;
 using korvo::test::LoopbackHttpServer;
@@ -127,16 +126,16 @@ void SetWritable(const QString& folder, bool writable) {
   QFile::setPermissions(folder, writable ? read | QFile::WriteOwner : read);
 }
 
-// The package made with cpack from this build folder, for each test.
+// The package made with cpack from this build folder, which CTest makes
+// before these tests run (DebianPackageIsMade).
 class DebianPackageTest : public testing::Test {
  protected:
   void SetUp() override {
-    QString log;
-    package_ = BuildDebianPackage(KORVO_BUILD_DIR, output_.path(), &log);
-    ASSERT_FALSE(package_.isEmpty()) << log.toStdString();
+    package_ = DebianPackageIn(KORVO_PACKAGE_DIR);
+    ASSERT_FALSE(package_.isEmpty())
+        << "no package in " KORVO_PACKAGE_DIR "; ctest -R DebianPackage makes it";
   }
 
-  QTemporaryDir output_;
   QString package_;
 };
 
