@@ -22,8 +22,6 @@ struct PermissionCase {
   const char* refusal;
 };
 
-void PrintTo(const PermissionCase& permission, std::ostream* out) { *out << permission.name; }
-
 const PermissionCase kCases[] = {
     // The time-out is far beyond the test's limit: the answer is a refusal,
     // not the end of waiting.
@@ -54,12 +52,11 @@ const PermissionCase kCases[] = {
      "granted 0"},
 };
 
-class PermissionRequestTest : public testing::TestWithParam<PermissionCase> {};
-
 }  // namespace
 
-// The page's promise settles within two seconds with the refusal.
-TEST_P(PermissionRequestTest, RefusedAtOnce) {
+// Each kind in turn, in one page: its promise settles within two seconds
+// with the refusal, and the page and the shell go on.
+TEST(PermissionRequestTest, EveryKindIsRefusedAtOnce) {
   XSession x;
   ASSERT_TRUE(x.IsRunning());
   ShellFolder folder(KORVO_EXECUTABLE, "<html><body>asking</body></html>");
@@ -72,22 +69,21 @@ TEST_P(PermissionRequestTest, RefusedAtOnce) {
   x.Run("xdotool", {"windowactivate", "--sync", window});
   ASSERT_TRUE(pages.WaitFor("index.html", "document.hasFocus()"));
 
-  QElapsedTimer answering;
-  answering.start();
-  const QString answer =
-      pages
-          .Evaluate("index.html", QString("Promise.race([Promise.resolve().then(() => %1)"
-                                          ".then(String, error => error.name), new Promise(done =>"
-                                          " setTimeout(done, 5000, 'still pending'))])")
-                                      .arg(GetParam().request))
-          .toString();
-  EXPECT_EQ(answer, GetParam().refusal);
-  EXPECT_LT(answering.elapsed(), 2000);
-  EXPECT_TRUE(shell.IsRunning());
-  EXPECT_TRUE(pages.WaitFor("index.html", "document.body.textContent === 'asking'"));
+  for (const PermissionCase& permission : kCases) {
+    SCOPED_TRACE(permission.name);
+    QElapsedTimer answering;
+    answering.start();
+    const QString answer =
+        pages
+            .Evaluate("index.html",
+                      QString("Promise.race([Promise.resolve().then(() => %1)"
+                              ".then(String, error => error.name), new Promise(done =>"
+                              " setTimeout(done, 5000, 'still pending'))])")
+                          .arg(permission.request))
+            .toString();
+    EXPECT_EQ(answer, permission.refusal);
+    EXPECT_LT(answering.elapsed(), 2000);
+    ASSERT_TRUE(shell.IsRunning());
+    EXPECT_TRUE(pages.WaitFor("index.html", "document.body.textContent === 'asking'"));
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Kinds, PermissionRequestTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<PermissionCase>& info) {
-                           return std::string(info.param.name);
-                         });
