@@ -42,10 +42,8 @@ void ExpectOwnedAndCentred(const XSession& x, const QString& about, const QStrin
 void CloseWithEnter(const XSession& x, const QString& about, const QString& main_window,
                     ShellProcess& shell) {
   EXPECT_TRUE(CloseAboutBoxWithEnter(x, about));
-  // A search fails while a window it looks at goes away: asked again.
-  EXPECT_TRUE(WaitUntil([&] {
-    return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}) == main_window;
-  }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return x.windows().Named("^Merovan$") == QStringList{main_window}; }));
   EXPECT_TRUE(shell.IsRunning());
 }
 

@@ -93,7 +93,7 @@ TEST_P(ClosingTest, StoredDataSurvivesTheEnd) {
       EXPECT_FALSE(shell.ExitedNormally());
       EXPECT_EQ(shell.ExitCode(), end.signal_number);
     }
-    EXPECT_TRUE(x->Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}).isEmpty());
+    EXPECT_TRUE(x->windows().Named("^Merovan$").isEmpty());
   }
 
   // Started again: the lock is free and the values are there.

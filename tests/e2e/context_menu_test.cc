@@ -31,9 +31,7 @@ class ContextMenuTest : public testing::Test {
   // The shell's visible windows besides the main window: the menu while it
   // shows.
   QStringList OtherWindows() const {
-    QStringList windows =
-        x_.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell_->pid())})
-            .split('\n', Qt::SkipEmptyParts);
+    QStringList windows = x_.windows().ShownOf(shell_->pid());
     windows.removeAll(window_);
     return windows;
   }

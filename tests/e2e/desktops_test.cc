@@ -32,13 +32,6 @@ addEventListener('keydown', e => {
 });
 </script></body></html>)";
 
-// The desktop's work area as the window manager publishes it.
-QRect WorkArea(const XSession& x) {
-  const std::vector<int> values =
-      NumbersIn(x.Run("xprop", {"-root", "_NET_WORKAREA"}).section('=', 1));
-  return values.size() < 4 ? QRect() : QRect(values[0], values[1], values[2], values[3]);
-}
-
 class DesktopTest : public testing::TestWithParam<Desktop> {};
 
 }  // namespace
@@ -58,7 +51,7 @@ TEST_P(DesktopTest, MainWindowKeysPopupAndAboutBox) {
   const QString main_window = x.WaitForWindow("^Merovan$");
   ASSERT_FALSE(main_window.isEmpty());
 
-  const QRect work_area = WorkArea(x);
+  const QRect work_area = x.windows().WorkArea();
   ASSERT_TRUE(work_area.isValid());
   EXPECT_TRUE(WaitUntil([&] {
     return ClientRect(x, main_window) == QRect(QPoint(0, 0), work_area.size());

@@ -83,9 +83,7 @@ class DesktopKeys {
 
  private:
   QString OtherWindow() const {
-    const QStringList windows =
-        x_.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(shell_.pid())})
-            .split('\n', Qt::SkipEmptyParts);
+    const QStringList windows = x_.windows().ShownOf(shell_.pid());
     for (const QString& window : windows)
       if (window != main_window_) return window;
     return QString();

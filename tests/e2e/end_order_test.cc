@@ -56,11 +56,8 @@ TEST_P(SecondRequestTest, EndsAtOnceByTheSignal) {
   else
     ::kill(pid_t(shell.pid()), request.first_signal);
   // The end is under way (the window has gone) and waits for the hung page.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}).isEmpty();
-      },
-      std::chrono::seconds(2)));
+  ASSERT_TRUE(
+      WaitUntil([&] { return x.windows().Named("^Merovan$").isEmpty(); }, std::chrono::seconds(2)));
   ASSERT_TRUE(shell.IsRunning());
   QElapsedTimer second;
   second.start();

@@ -56,11 +56,8 @@ TEST_P(HungPageTest, LastWriteBeforeTheHangIsKept) {
       x.PressKeyIn(main_window, end.keys);
     else if (end.ending == Ending::kSigterm)
       ::kill(pid_t(shell.pid()), SIGTERM);
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-          return x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}).isEmpty();
-        },
-        std::chrono::seconds(2)))
+    EXPECT_TRUE(WaitUntil([&] { return x.windows().Named("^Merovan$").isEmpty(); },
+                          std::chrono::seconds(2)))
         << "the window stayed";
     ASSERT_TRUE(shell.WaitForExit(15000));
     EXPECT_LT(ending.elapsed(), 9000);
@@ -113,6 +110,5 @@ window.OnDownloadComplete = () => {};
   x.Run("wmctrl", {"-i", "-c", main_window});
   ASSERT_TRUE(shell.WaitForExit(15000));
   EXPECT_EQ(shell.ExitCode(), 0);
-  EXPECT_EQ(downloads.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList());
+  EXPECT_EQ(downloads.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }

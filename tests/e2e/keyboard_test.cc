@@ -49,7 +49,7 @@ TEST_F(KeyboardTest, MainWindowKeysGoToThePage) {
       << Seen(pages, "index.html").toStdString();
   EXPECT_EQ(Seen(pages, "index.html"),
             "down Escape, up Escape, down Enter, click ok, up Enter, down a, up a");
-  EXPECT_EQ(x_.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}), window);
+  EXPECT_EQ(x_.windows().Named("^Merovan$"), QStringList{window});
   EXPECT_TRUE(shell.IsRunning());
 }
 
@@ -80,7 +80,7 @@ cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'),
   x_.PressKeyIn(popup, "Escape");
   EXPECT_TRUE(pages.WaitFor("popup.html", "seen.includes('up Escape')"))
       << Seen(pages, "popup.html").toStdString();
-  EXPECT_EQ(x_.Run("xdotool", {"search", "--onlyvisible", "--name", "^Keys Popup$"}), popup);
+  EXPECT_EQ(x_.windows().Named("^Keys Popup$"), QStringList{popup});
   EXPECT_EQ(pages.Evaluate("index.html", "closes.length").toInt(), 0);
 
   x_.Run("xdotool", {"key", "f"});

@@ -180,9 +180,7 @@ TEST_F(MainWindowTest, StartsAfterAnInstanceWasKilled) {
     ::kill(static_cast<pid_t>(killed.pid()), SIGKILL);
     ASSERT_TRUE(killed.WaitForExit());
   }
-  ASSERT_TRUE(WaitUntil([&] {
-    return x_.Run("xdotool", {"search", "--name", "^Merovan$"}).isEmpty();
-  }));
+  ASSERT_TRUE(WaitUntil([&] { return x_.windows().Named("^Merovan$", false).isEmpty(); }));
   ShellProcess next(folder, x_.display());
   EXPECT_FALSE(FindMainWindow().isEmpty());
   EXPECT_TRUE(next.IsRunning());
@@ -203,7 +201,7 @@ TEST_F(MainWindowTest, SecondStartDuringStartUpExitsZero) {
   ShellProcess second(folder, x_.display());
   ASSERT_TRUE(second.WaitForExit());
   EXPECT_EQ(second.ExitCode(), 0);
-  EXPECT_TRUE(x_.Run("xdotool", {"search", "--name", "^Merovan$"}).isEmpty());
+  EXPECT_TRUE(x_.windows().Named("^Merovan$", false).isEmpty());
   starting.closeWriteChannel();
   starting.waitForFinished(5000);
 }

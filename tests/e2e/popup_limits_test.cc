@@ -40,12 +40,6 @@ int ResidentMiB(qint64 pid) {
   return match.hasMatch() ? match.captured(1).toInt() / 1024 : -1;
 }
 
-// The visible windows whose title matches the pattern.
-QStringList VisibleWindows(const XSession& x, const QString& title_pattern) {
-  return x.Run("xdotool", {"search", "--onlyvisible", "--name", title_pattern})
-      .split('\n', Qt::SkipEmptyParts);
-}
-
 class PopupLimitsTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -147,7 +141,7 @@ TEST_F(PopupLimitsTest, AnySizeOpensAUsablePopupWithinTheWorkArea) {
     EXPECT_LT(ResidentMiB(shell_->pid()), 1200);
   }
   // Only the last popup is on screen.
-  EXPECT_EQ(VisibleWindows(x_, "^Size ").size(), 1);
+  EXPECT_EQ(x_.windows().Named("^Size ").size(), 1);
 }
 
 // Two hundred PopWindow calls in one script: the page answers at once, one
@@ -166,7 +160,7 @@ TEST_F(PopupLimitsTest, FloodOfCallsOpensOnlyTheLast) {
   ASSERT_FALSE(popup.isEmpty()) << shell_->Errors().toStdString();
   EXPECT_TRUE(pages_.WaitFor("popup.html?flood=199", "document.readyState === 'complete'"));
   EXPECT_TRUE(PageAnswers());
-  EXPECT_EQ(VisibleWindows(x_, "^Flood "), QStringList{popup});
+  EXPECT_EQ(x_.windows().Named("^Flood "), QStringList{popup});
   // No page of an earlier call is left open.
   EXPECT_EQ(pages_.Evaluate("popup.html?flood=198", "1"), QJsonValue(QJsonValue::Undefined));
 

@@ -98,9 +98,7 @@ addEventListener('keydown', e => {
   ShellProcess shell(folder, x.display(), pages.arguments());
   ASSERT_TRUE(pages.WaitFor("index.html", "document.readyState === 'complete'"));
   const QString main_window = x.WaitForWindow("^Merovan$");
-  const auto popup_shown = [&] {
-    return !x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Own Close$"}).isEmpty();
-  };
+  const auto popup_shown = [&] { return !x.windows().Named("^Own Close$").isEmpty(); };
   const auto open_popup = [&] {
     x.PressKeyIn(main_window, "p");
     const QString popup = x.WaitForWindow("^Own Close$");

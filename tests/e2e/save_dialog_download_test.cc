@@ -67,7 +67,7 @@ window.OnDownloadComplete = () => calls.push(['complete']);
       << calls.toStdString();
   EXPECT_TRUE(holds("calls.some(c => c[0] === 'updated' && c[2] > 0 && c[2] < 3145728)"))
       << calls.toStdString();
-  EXPECT_EQ(x.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}), window);
+  EXPECT_EQ(x.windows().Named("^Merovan$"), QStringList{window});
   EXPECT_TRUE(WaitUntil([&] {
     return opener.Calls() == QStringList{folder.home() + "/Downloads"};
   })) << opener.Calls().join('|').toStdString();

@@ -76,7 +76,7 @@ TEST_P(SingleInstanceTest, SecondStartBringsTheFirstForward) {
   EXPECT_TRUE(second.ExitedNormally());
   EXPECT_EQ(second.ExitCode(), 0);
   EXPECT_TRUE(ComesForward(x_, window));
-  EXPECT_EQ(x_.Run("xdotool", {"search", "--onlyvisible", "--name", "^Merovan$"}), window);
+  EXPECT_EQ(x_.windows().Named("^Merovan$"), QStringList{window});
   EXPECT_TRUE(first.IsRunning());
 }
 

@@ -73,9 +73,7 @@ TEST(WorkAreaTest, MainWindowFollowsPanelsAndTheScreenSize) {
 
   DesktopDock panel(x, "top", 40);
   ASSERT_TRUE(panel.ready());
-  ASSERT_TRUE(WaitUntil([&] {
-    return x.Run("xprop", {"-root", "_NET_WORKAREA"}).contains("0, 40, 1280, 760");
-  }));
+  ASSERT_TRUE(WaitUntil([&] { return x.windows().WorkArea() == QRect(0, 40, 1280, 760); }));
   EXPECT_TRUE(WaitUntil([&] { return ClientRect(x, main_window) == QRect(0, 40, 1280, 760); }))
       << ClientRect(x, main_window).height();
   EXPECT_TRUE(pages.WaitFor("index.html", "innerWidth === 1280 && innerHeight === 760"));

@@ -10,9 +10,7 @@ const char kAboutTitle[] = "^\u5173\u4e8e Korvo$";
 
 }  // namespace
 
-QString AboutBoxes(const XSession& x) {
-  return x.Run("xdotool", {"search", "--onlyvisible", "--name", kAboutTitle}, 3000);
-}
+QString AboutBoxes(const XSession& x) { return x.windows().Named(kAboutTitle).join('\n'); }
 
 QString WaitForAboutBox(const XSession& x) {
   QString about;

@@ -23,16 +23,7 @@ void DesktopDock::Remove() {
 }
 
 bool WorkAreaBecomes(const XSession& x, const QRect& area, std::chrono::milliseconds timeout) {
-  const QString text = QString("_NET_WORKAREA(CARDINAL) = %1, %2, %3, %4")
-                           .arg(area.x())
-                           .arg(area.y())
-                           .arg(area.width())
-                           .arg(area.height());
-  return WaitUntil(
-      [&] {
-        return x.Run("xprop", {"-root", "_NET_WORKAREA"}).startsWith(text);
-      },
-      timeout);
+  return WaitUntil([&] { return x.windows().WorkArea() == area; }, timeout);
 }
 
 }  // namespace korvo::test

@@ -84,9 +84,7 @@ QString ShellProcess::LoadedMainWindow(const XSession& x) {
 }
 
 QStringList ShellProcess::OtherWindows(const XSession& x, const QStringList& known_windows) const {
-  QStringList windows =
-      x.Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid())})
-          .split('\n', Qt::SkipEmptyParts);
+  QStringList windows = x.windows().ShownOf(pid());
   for (const QString& known : known_windows) windows.removeAll(known);
   return windows;
 }

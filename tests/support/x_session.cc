@@ -162,14 +162,13 @@ bool XSession::StartMutterWayland(int monitors) {
 
 bool XSession::WindowManagerReady() const {
   // The window manager is up once it has claimed the screen.
-  return WaitUntil(
-      [this] {
-        return Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-      },
-      std::chrono::seconds(30));
+  return WaitUntil([this] { return windows().RootHas("_NET_SUPPORTING_WM_CHECK"); },
+                   std::chrono::seconds(30));
 }
 
 XSession::~XSession() {
+  // Off the display before it goes.
+  windows_.reset();
   Stop(window_manager_, false);
   Stop(server_, server_is_group_);
   if (!sets_xauthority_) return;
@@ -194,6 +193,11 @@ QString XSession::Run(const QString& program, const QStringList& arguments, int 
   return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+const XWindows& XSession::windows() const {
+  if (!windows_) windows_ = std::make_unique<XWindows>(display_);
+  return *windows_;
+}
+
 QString XSession::Property(const QString& window, const QString& name) const {
   return Run("xprop", {"-id", window, name});
 }
@@ -205,12 +209,9 @@ void XSession::PressKeyIn(const QString& window, const QString& key) const {
 
 QString XSession::WaitForWindow(const QString& title_pattern) const {
   QString window;
-  // Searched again and again rather than with --sync: a search fails when a
-  // window it looks at goes away meanwhile.
   WaitUntil(
       [&] {
-        window = Run("xdotool", {"search", "--onlyvisible", "--name", title_pattern}, 5000)
-                     .section('\n', 0, 0);
+        window = windows().Named(title_pattern).value(0);
         return !window.isEmpty();
       },
       std::chrono::seconds(30));

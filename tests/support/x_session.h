@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
+
+#include "support/x_windows.h"
 
 namespace korvo::test {
 
@@ -53,6 +56,9 @@ class XSession {
   // it there.
   void PressKeyIn(const QString& window, const QString& key) const;
 
+  // The windows on the display, read in this process.
+  const XWindows& windows() const;
+
   // The id of the first visible window whose title matches the pattern, once
   // there is one; empty after the time limit. A shell window found before its
   // page has loaded may still be replaced by a new one as the page's view
@@ -75,6 +81,8 @@ class XSession {
   bool had_xauthority_ = false;
   QByteArray previous_xauthority_;
   bool running_ = false;
+  // Connected at first use, once the display and its cookie are known.
+  mutable std::unique_ptr<XWindows> windows_;
 };
 
 }  // namespace korvo::test

@@ -1,35 +1,32 @@
 #include "support/x_window_facts.h"
 
-#include <QRegularExpression>
-
 #include "support/wait_until.h"
 
 namespace korvo::test {
 
-std::vector<int> NumbersIn(const QString& text) {
-  std::vector<int> numbers;
-  auto matches = QRegularExpression("-?\\d+").globalMatch(text);
-  while (matches.hasNext()) numbers.push_back(matches.next().captured().toInt());
-  return numbers;
+namespace {
+
+// WM_STATE's first value, as ICCCM numbers the states.
+constexpr quint32 kNormalState = 1;
+constexpr quint32 kIconicState = 3;
+
+quint32 WindowState(const XSession& x, const QString& window) {
+  const std::vector<quint32> state = x.windows().Numbers(window, "WM_STATE");
+  return state.empty() ? 0 : state[0];
 }
 
+}  // namespace
+
 QRect ClientRect(const XSession& x, const QString& window) {
-  const QString info = x.Run("xwininfo", {"-id", window});
-  const auto value = [&](const QString& label) {
-    const QRegularExpressionMatch match = QRegularExpression(label + ":\\s+(-?\\d+)").match(info);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-  };
-  return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
-               value("Height"));
+  return x.windows().ClientRect(window);
 }
 
 QRect OuterRect(const XSession& x, const QString& window) {
   const QRect client = ClientRect(x, window);
-  const std::vector<int> extents =
-      NumbersIn(x.Property(window, "_NET_FRAME_EXTENTS").section('=', 1));
+  const std::vector<quint32> extents = x.windows().Numbers(window, "_NET_FRAME_EXTENTS");
   if (extents.size() != 4) return client;
   // left, right, top, bottom
-  return client.adjusted(-extents[0], -extents[2], extents[1], extents[3]);
+  return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
 }
 
 bool UserCanResize(const XSession& x, const QString& window) {
@@ -40,11 +37,11 @@ bool UserCanResize(const XSession& x, const QString& window) {
 bool Minimize(const XSession& x, const QString& window) {
   x.Run("xdotool", {"windowminimize", "--sync", window});
   // The window manager records the state a moment after the unmapping.
-  return WaitUntil([&] { return x.Property(window, "WM_STATE").contains("Iconic"); });
+  return WaitUntil([&] { return WindowState(x, window) == kIconicState; });
 }
 
 bool ComesForward(const XSession& x, const QString& window) {
-  return WaitUntil([&] { return x.Property(window, "WM_STATE").contains("Normal"); }) &&
+  return WaitUntil([&] { return WindowState(x, window) == kNormalState; }) &&
          WaitUntil([&] { return x.Run("xdotool", {"getactivewindow"}) == window; });
 }
 

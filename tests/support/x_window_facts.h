@@ -4,14 +4,10 @@
 
 #include <QRect>
 #include <QString>
-#include <vector>
 
 #include "support/x_session.h"
 
 namespace korvo::test {
-
-// The numbers in a tool's output, in order.
-std::vector<int> NumbersIn(const QString& text);
 
 // The client area in screen coordinates.
 QRect ClientRect(const XSession& x, const QString& window);

@@ -1,0 +1,160 @@
+#include "support/x_windows.h"
+
+#include <QRegularExpression>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace korvo::test {
+
+namespace {
+
+// Replies are owned by the caller and freed with free().
+template <typename Reply>
+struct Owned {
+  explicit Owned(Reply* reply) : reply(reply) {}
+  ~Owned() { std::free(reply); }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+  Reply* reply;
+};
+
+// The longest property value read, in 32-bit units: far beyond a title.
+constexpr uint32_t kPropertyLength = 4096;
+
+}  // namespace
+
+XWindows::XWindows(const QString& display) {
+  int screen_number = 0;
+  connection_ = xcb_connect(display.toLocal8Bit().constData(), &screen_number);
+  if (xcb_connection_has_error(connection_)) return;
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+  for (int i = 0; i < screen_number && screens.rem; ++i) xcb_screen_next(&screens);
+  if (screens.rem) root_ = screens.data->root;
+}
+
+XWindows::~XWindows() { xcb_disconnect(connection_); }
+
+xcb_atom_t XWindows::Atom(const char* name) const {
+  Owned<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+      connection_, xcb_intern_atom(connection_, 1, uint16_t(std::strlen(name)), name), nullptr));
+  return atom.reply ? atom.reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QStringList XWindows::Search(const std::vector<xcb_atom_t>& properties, bool shown_only,
+                             const std::function<bool(const std::vector<Value>&)>& matches) const {
+  QStringList found;
+  if (!Usable()) return found;
+  // One level of the tree at a time, its requests sent together: the
+  // matching windows of a level, then each child's own levels in turn. A
+  // window that goes meanwhile answers nothing and is passed over.
+  std::function<void(xcb_window_t)> search_under = [&](xcb_window_t parent) {
+    Owned<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr));
+    if (!tree.reply) return;
+    const xcb_window_t* children = xcb_query_tree_children(tree.reply);
+    const int count = xcb_query_tree_children_length(tree.reply);
+    std::vector<xcb_get_window_attributes_cookie_t> attributes;
+    std::vector<xcb_get_property_cookie_t> values;
+    for (int i = 0; i < count; ++i) {
+      attributes.push_back(xcb_get_window_attributes(connection_, children[i]));
+      for (xcb_atom_t property : properties)
+        values.push_back(xcb_get_property(connection_, 0, children[i], property,
+                                          XCB_GET_PROPERTY_TYPE_ANY, 0, kPropertyLength));
+    }
+    for (int i = 0; i < count; ++i) {
+      Owned<xcb_get_window_attributes_reply_t> facts(
+          xcb_get_window_attributes_reply(connection_, attributes[i], nullptr));
+      const bool shown = facts.reply && facts.reply->map_state == XCB_MAP_STATE_VIEWABLE;
+      std::vector<Value> window_values;
+      for (size_t j = 0; j < properties.size(); ++j) {
+        Owned<xcb_get_property_reply_t> value(
+            xcb_get_property_reply(connection_, values[i * properties.size() + j], nullptr));
+        Value& read = window_values.emplace_back();
+        if (!value.reply) continue;
+        read.type = value.reply->type;
+        read.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(value.reply)),
+                                xcb_get_property_value_length(value.reply));
+      }
+      if ((shown || !shown_only) && matches(window_values)) found << QString::number(children[i]);
+    }
+    for (int i = 0; i < count; ++i) search_under(children[i]);
+  };
+  search_under(root_);
+  return found;
+}
+
+QStringList XWindows::Named(const QString& title_pattern, bool shown_only) const {
+  const QRegularExpression pattern(title_pattern, QRegularExpression::CaseInsensitiveOption);
+  const xcb_atom_t utf8 = Atom("UTF8_STRING");
+  return Search(
+      {Atom("_NET_WM_NAME"), XCB_ATOM_WM_NAME}, shown_only, [&](const std::vector<Value>& names) {
+        const Value& name = names[0].type != XCB_ATOM_NONE ? names[0] : names[1];
+        if (name.type == XCB_ATOM_NONE) return false;
+        const QString title =
+            name.type == utf8 ? QString::fromUtf8(name.bytes) : QString::fromLatin1(name.bytes);
+        return pattern.match(title).hasMatch();
+      });
+}
+
+QStringList XWindows::ShownOf(qint64 pid) const {
+  return Search({Atom("_NET_WM_PID")}, true, [&](const std::vector<Value>& owners) {
+    quint32 owner = 0;
+    if (owners[0].type != XCB_ATOM_CARDINAL || owners[0].bytes.size() != sizeof owner) return false;
+    std::memcpy(&owner, owners[0].bytes.constData(), sizeof owner);
+    return owner == pid;
+  });
+}
+
+bool XWindows::RootHas(const char* property) const {
+  if (!Usable()) return false;
+  Owned<xcb_get_property_reply_t> value(xcb_get_property_reply(
+      connection_,
+      xcb_get_property(connection_, 0, root_, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+      nullptr));
+  return value.reply && value.reply->type != XCB_ATOM_NONE;
+}
+
+QRect XWindows::WorkArea() const {
+  const std::vector<quint32> area = Numbers(root_, "_NET_WORKAREA");
+  return area.size() < 4 ? QRect() : QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
+}
+
+QRect XWindows::ClientRect(const QString& window) const {
+  const xcb_window_t id = window.toUInt(nullptr, 0);
+  if (!Usable() || id == XCB_NONE) return QRect();
+  const xcb_get_geometry_cookie_t geometry_asked = xcb_get_geometry(connection_, id);
+  const xcb_translate_coordinates_cookie_t place_asked =
+      xcb_translate_coordinates(connection_, id, root_, 0, 0);
+  Owned<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(connection_, geometry_asked, nullptr));
+  Owned<xcb_translate_coordinates_reply_t> place(
+      xcb_translate_coordinates_reply(connection_, place_asked, nullptr));
+  if (!geometry.reply || !place.reply) return QRect();
+  return QRect(place.reply->dst_x, place.reply->dst_y, geometry.reply->width,
+               geometry.reply->height);
+}
+
+std::vector<quint32> XWindows::Numbers(const QString& window, const char* property) const {
+  return Numbers(xcb_window_t(window.toUInt(nullptr, 0)), property);
+}
+
+std::vector<quint32> XWindows::Numbers(xcb_window_t window, const char* property) const {
+  std::vector<quint32> numbers;
+  if (!Usable() || window == XCB_NONE) return numbers;
+  Owned<xcb_get_property_reply_t> value(
+      xcb_get_property_reply(connection_,
+                             xcb_get_property(connection_, 0, window, Atom(property),
+                                              XCB_GET_PROPERTY_TYPE_ANY, 0, kPropertyLength),
+                             nullptr));
+  if (!value.reply || value.reply->format != 32) return numbers;
+  const auto* values = static_cast<const quint32*>(xcb_get_property_value(value.reply));
+  numbers.assign(values, values + xcb_get_property_value_length(value.reply) / 4);
+  return numbers;
+}
+
+bool XWindows::Usable() const {
+  return root_ != XCB_NONE && !xcb_connection_has_error(connection_);
+}
+
+}  // namespace korvo::test
