@@ -108,8 +108,9 @@ TEST_F(AboutBoxTest, AboutActionOpensTheBoxInTheRunningShell) {
   ExpectOwnedAndCentred(x_, about, main_window);
 
   // Put out of sight, as when the user turned to another program.
-  x_.Run("xdotool", {"windowminimize", "--sync", about});
-  ASSERT_TRUE(AboutBoxes(x_).isEmpty());
+  // (xdotool's --sync returns before the window manager has hidden it.)
+  ASSERT_TRUE(Minimize(x_, about));
+  ASSERT_TRUE(WaitUntil([&] { return AboutBoxes(x_).isEmpty(); }));
   ShellProcess second_request(folder, x_.display(), {"--about"});
   ASSERT_TRUE(second_request.WaitForExit());
   EXPECT_EQ(second_request.ExitCode(), 0);
