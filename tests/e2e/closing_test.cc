@@ -93,7 +93,8 @@ TEST_P(ClosingTest, StoredDataSurvivesTheEnd) {
       EXPECT_FALSE(shell.ExitedNormally());
       EXPECT_EQ(shell.ExitCode(), end.signal_number);
     }
-    EXPECT_TRUE(x->windows().Named("^Merovan$").isEmpty());
+    // The server takes the windows away once it has seen the connection end.
+    EXPECT_TRUE(WaitUntil([&] { return x->windows().Named("^Merovan$").isEmpty(); }));
   }
 
   // Started again: the lock is free and the values are there.
