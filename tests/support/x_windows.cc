@@ -3,21 +3,19 @@
 #include <QRegularExpression>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace korvo::test {
 
 namespace {
 
-// Replies are owned by the caller and freed with free().
-template <typename Reply>
-struct Owned {
-  explicit Owned(Reply* reply) : reply(reply) {}
-  ~Owned() { std::free(reply); }
-  Owned(const Owned&) = delete;
-  Owned& operator=(const Owned&) = delete;
-  Reply* reply;
+// xcb hands each reply over to be freed with free().
+struct FreeReply {
+  void operator()(void* reply) const { std::free(reply); }
 };
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, FreeReply>;
 
 // The longest property value read, in 32-bit units: far beyond a title.
 constexpr uint32_t kPropertyLength = 4096;
@@ -38,7 +36,7 @@ XWindows::~XWindows() { xcb_disconnect(connection_); }
 xcb_atom_t XWindows::Atom(const char* name) const {
   Owned<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
       connection_, xcb_intern_atom(connection_, 1, uint16_t(std::strlen(name)), name), nullptr));
-  return atom.reply ? atom.reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 QStringList XWindows::Search(const std::vector<xcb_atom_t>& properties, bool shown_only,
@@ -51,9 +49,9 @@ QStringList XWindows::Search(const std::vector<xcb_atom_t>& properties, bool sho
   std::function<void(xcb_window_t)> search_under = [&](xcb_window_t parent) {
     Owned<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr));
-    if (!tree.reply) return;
-    const xcb_window_t* children = xcb_query_tree_children(tree.reply);
-    const int count = xcb_query_tree_children_length(tree.reply);
+    if (!tree) return;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
     std::vector<xcb_get_window_attributes_cookie_t> attributes;
     std::vector<xcb_get_property_cookie_t> values;
     for (int i = 0; i < count; ++i) {
@@ -65,16 +63,16 @@ QStringList XWindows::Search(const std::vector<xcb_atom_t>& properties, bool sho
     for (int i = 0; i < count; ++i) {
       Owned<xcb_get_window_attributes_reply_t> facts(
           xcb_get_window_attributes_reply(connection_, attributes[i], nullptr));
-      const bool shown = facts.reply && facts.reply->map_state == XCB_MAP_STATE_VIEWABLE;
+      const bool shown = facts && facts->map_state == XCB_MAP_STATE_VIEWABLE;
       std::vector<Value> window_values;
       for (size_t j = 0; j < properties.size(); ++j) {
         Owned<xcb_get_property_reply_t> value(
             xcb_get_property_reply(connection_, values[i * properties.size() + j], nullptr));
         Value& read = window_values.emplace_back();
-        if (!value.reply) continue;
-        read.type = value.reply->type;
-        read.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(value.reply)),
-                                xcb_get_property_value_length(value.reply));
+        if (!value) continue;
+        read.type = value->type;
+        read.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(value.get())),
+                                xcb_get_property_value_length(value.get()));
       }
       if ((shown || !shown_only) && matches(window_values)) found << QString::number(children[i]);
     }
@@ -106,14 +104,7 @@ QStringList XWindows::ShownOf(qint64 pid) const {
   });
 }
 
-bool XWindows::RootHas(const char* property) const {
-  if (!Usable()) return false;
-  Owned<xcb_get_property_reply_t> value(xcb_get_property_reply(
-      connection_,
-      xcb_get_property(connection_, 0, root_, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
-      nullptr));
-  return value.reply && value.reply->type != XCB_ATOM_NONE;
-}
+bool XWindows::RootHas(const char* property) const { return !Numbers(root_, property).empty(); }
 
 QRect XWindows::WorkArea() const {
   const std::vector<quint32> area = Numbers(root_, "_NET_WORKAREA");
@@ -130,9 +121,8 @@ QRect XWindows::ClientRect(const QString& window) const {
       xcb_get_geometry_reply(connection_, geometry_asked, nullptr));
   Owned<xcb_translate_coordinates_reply_t> place(
       xcb_translate_coordinates_reply(connection_, place_asked, nullptr));
-  if (!geometry.reply || !place.reply) return QRect();
-  return QRect(place.reply->dst_x, place.reply->dst_y, geometry.reply->width,
-               geometry.reply->height);
+  if (!geometry || !place) return QRect();
+  return QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
 }
 
 std::vector<quint32> XWindows::Numbers(const QString& window, const char* property) const {
@@ -147,9 +137,9 @@ std::vector<quint32> XWindows::Numbers(xcb_window_t window, const char* property
                              xcb_get_property(connection_, 0, window, Atom(property),
                                               XCB_GET_PROPERTY_TYPE_ANY, 0, kPropertyLength),
                              nullptr));
-  if (!value.reply || value.reply->format != 32) return numbers;
-  const auto* values = static_cast<const quint32*>(xcb_get_property_value(value.reply));
-  numbers.assign(values, values + xcb_get_property_value_length(value.reply) / 4);
+  if (!value || value->format != 32) return numbers;
+  const auto* values = static_cast<const quint32*>(xcb_get_property_value(value.get()));
+  numbers.assign(values, values + xcb_get_property_value_length(value.get()) / 4);
   return numbers;
 }
 

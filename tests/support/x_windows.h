@@ -30,7 +30,7 @@ class XWindows {
   QStringList Named(const QString& title_pattern, bool shown_only = true) const;
   // The shown windows of the process (_NET_WM_PID), in the same order.
   QStringList ShownOf(qint64 pid) const;
-  // Whether the root window has the property, as a window manager's
+  // Whether the root window has the 32-bit property, as a window manager's
   // _NET_SUPPORTING_WM_CHECK once it manages the screen.
   bool RootHas(const char* property) const;
   // The work area of the first desktop, as the window manager publishes it

@@ -1,7 +1,7 @@
 // The Debian package as a user meets it: made with cpack from the build
-// folder, once for these tests, installed with dpkg (into a scratch system, so the machine running
-// the test stays as it was), started from its menu entry on an X display
-// with a window manager, and removed.
+// folder, once for these tests, installed with dpkg (into a scratch system,
+// so the machine running the test stays as it was), started from its menu
+// entry on an X display with a window manager, and removed.
 #include "support/debian_package.h"
 
 #include <gtest/gtest.h>
