@@ -83,9 +83,15 @@ QSize ClientSizeWithinLimits(const QWidget* window, QSize outer, const QMarginsF
 }
 
 // The frame the window manager drew, once it has framed the window, in the
-// program's coordinates: the window manager draws it in device pixels.
+// program's coordinates: the window manager draws it in device pixels. A
+// window without its native window (not shown yet, or closed) has none.
+// Asking Qt for its id would make it one, and native windows for all its
+// siblings: a dialog closing would turn the page's view below it into a
+// window of its own.
 std::optional<QMarginsF> KnownFrame(QWidget* window) {
-  const auto extents = x11::FrameExtents(x11::XWindow(window->winId()));
+  const WId native = window->internalWinId();
+  if (!native) return std::nullopt;
+  const auto extents = x11::FrameExtents(x11::XWindow(native));
   if (!extents) return std::nullopt;
   return QMarginsF((*extents)[0], (*extents)[2], (*extents)[1], (*extents)[3]) /
          window->devicePixelRatioF();

@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QWidget>
+#include <QWindow>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +50,7 @@ class HelperApp : public CWinApp {
     if (command == "marker") return ShowMarkedWindow(std::stoul(m_argv[2]));
     if (command == "find-marker") return FindMarkedWindow();
     if (command == "popup") return ShowPopup(std::stoi(m_argv[2]), std::stoi(m_argv[3]));
+    if (command == "closed-dialog") return CloseDialogBeforeItsFrame();
     return 2;
   }
 
@@ -89,6 +94,34 @@ class HelperApp : public CWinApp {
     popup.SetWindowPos(&CWnd::wndNoTopMost, 0, 0, width, height, SWP_NOMOVE | SWP_SHOWWINDOW);
     Report("popup " + std::to_string(NativeWindow(popup.m_hWnd)));
     return QApplication::exec();
+  }
+
+  // A captioned dialog over a main window with a view in it, moved and
+  // answered at once, before the window manager has framed it: answering
+  // closes its native window. Then a geometry event of that window's, one
+  // that was on its way, arrives. Reports the native windows the dialog and
+  // the view have after that.
+  int CloseDialogBeforeItsFrame() {
+    CDialog main_window(kMainTemplate);
+    main_window.Create(kMainTemplate);
+    main_window.ShowWindow(SW_SHOW);
+    QWidget* owner = korvo::win::WidgetFromHandle(main_window.m_hWnd);
+    auto* view = new QWidget(owner);
+    view->setGeometry(owner->rect());
+    view->show();
+    auto* dialog = new QDialog(owner);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const HWND dialog_hwnd = korvo::win::RegisterWidget(dialog, nullptr);
+    dialog->show();
+    SetWindowPos(dialog_hwnd, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const QPointer<QWindow> native = dialog->windowHandle();
+    dialog->accept();
+    if (!native) return 3;
+    QResizeEvent resize(QSize(200, 100), QSize(100, 50));
+    QCoreApplication::sendEvent(native, &resize);
+    Report("closed " + std::to_string(dialog->internalWinId()) + " " +
+           std::to_string(view->internalWinId()));
+    return 0;
   }
 };
 

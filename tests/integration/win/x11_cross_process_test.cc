@@ -118,6 +118,16 @@ TEST_F(X11CrossProcessTest, OuterSizeIncludesTheWindowManagerFrame) {
   EXPECT_GT(frame[2], 0) << "the window manager gave the window a caption";
 }
 
+// A dialog closed before the window manager framed it, while its place was
+// still being kept, gets no native window again from a geometry event still
+// on its way; nor does the view beside it, which would cover the main window
+// as a window of its own.
+TEST_F(X11CrossProcessTest, ClosedDialogLeavesNoNativeWindowBehind) {
+  ASSERT_TRUE(session_.IsRunning());
+  HelperOnDisplay helper(session_, {"closed-dialog"});
+  EXPECT_EQ(helper.FirstLine().join(' ').toStdString(), "closed 0 0");
+}
+
 // With a display, the program runs on X11 (xcb) even when nothing chose a
 // platform.
 TEST_F(X11CrossProcessTest, DisplayMeansXcb) {
