@@ -146,15 +146,25 @@ void HideWindows() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// Async-signal-safe: the time limit, armed since the end began, ends the
+// process.
+[[noreturn]] void WaitForDeadline() {
+  for (;;) pause();
+}
+
 // The display went, seen on the main thread, where nothing may go on from
 // here: Qt exits right after its warning, and Xlib cannot be used again.
 [[noreturn]] void EndForLostDisplay() {
   g_display_lost = true;
   BeginEnd(EndCause::kDisplayLost, 0);
   // Inside a page's dialog too: the end work sees InNestedLoop() and leaves
-  // the engine be. An end work already turning the loop cannot go on.
+  // the engine be.
   if (State() == EndState::kAnsweringDialogs) FinishEnd();
-  EndNow();
+  // The end work (or the runtime's end) was under way and stopped at its
+  // first use of the display: what it already handed to the engine's threads
+  // (the cookies' commit) is still being written, so the process ends at the
+  // time limit, not now.
+  WaitForDeadline();
 }
 
 // Qt ends the process with exit(1) right after its warning that the display
@@ -191,7 +201,7 @@ void BeginEndForLostDisplay() { RequestEnd(EndCause::kDisplayLost); }
     g_end_code = 1;
     ArmDeadline(kProcessEndLimitSeconds);
   }
-  for (;;) pause();
+  WaitForDeadline();
 }
 
 void InstallTerminationSignalHandlers() {

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <optional>
 
 #include "helper_environment.h"
+#include "support/wait_until.h"
+#include "support/x_session.h"
 #include "win/windows.h"
 
 namespace {
 
 using korvo::test::HelperEnvironment;
+using korvo::test::WaitUntil;
+using korvo::test::XSession;
 
 // TerminateProcess ends the process with the status at once, and what it
 // printed is not lost in the buffer.
@@ -37,6 +44,31 @@ TEST(ProcessEndTest, NoDisplayEndsWithOneLine) {
     EXPECT_EQ(error.count('\n'), 1) << error.constData();
     EXPECT_TRUE(error.startsWith("korvo: cannot open the display")) << error.constData();
   }
+}
+
+// The display goes; the end work meets the broken connection too, after it
+// handed a write to another thread. That stops the end work, and the process
+// ends at the time limit, with the write done and status 1.
+TEST(ProcessEndTest, DisplayLostAgainInTheEndWorkKeepsItsWrites) {
+  std::optional<XSession> x(std::in_place);
+  ASSERT_TRUE(x->IsRunning());
+  QTemporaryDir folder;
+  const QString written = folder.filePath("written");
+  QProcessEnvironment environment = HelperEnvironment();
+  environment.insert("DISPLAY", x->display());
+  QProcess helper;
+  helper.setProcessEnvironment(environment);
+  helper.start(KORVO_WIN_TEST_HELPER, {"end-without-display", written});
+  ASSERT_TRUE(WaitUntil([&] { return helper.canReadLine(); }));
+  ASSERT_EQ(helper.readLine(), QByteArray("shown\n"));
+
+  x.reset();
+  ASSERT_TRUE(helper.waitForFinished(10000));
+  EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(helper.exitCode(), 1);
+  QFile file(written);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the write handed over was lost";
+  EXPECT_EQ(file.readAll(), QByteArray("written"));
 }
 
 }  // namespace

@@ -14,12 +14,16 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
+#include "display_sync.h"
 #include "posix/instance_lock.h"
 #include "resources/resources.h"
 #include "win/afxwin.h"
+#include "win/process_end.h"
 #include "win/widget_handles.h"
 
 namespace {
@@ -51,6 +55,7 @@ class HelperApp : public CWinApp {
     if (command == "find-marker") return FindMarkedWindow();
     if (command == "popup") return ShowPopup(std::stoi(m_argv[2]), std::stoi(m_argv[3]));
     if (command == "closed-dialog") return CloseDialogBeforeItsFrame();
+    if (command == "end-without-display") return EndWithoutDisplay(m_argv[2]);
     return 2;
   }
 
@@ -122,6 +127,25 @@ class HelperApp : public CWinApp {
     Report("closed " + std::to_string(dialog->internalWinId()) + " " +
            std::to_string(view->internalWinId()));
     return 0;
+  }
+
+  // A window on the display, and an end work that, as the engine's does,
+  // hands a write to another thread (the file at the path, half a second
+  // later) and then uses the display. The test takes the display away.
+  int EndWithoutDisplay(std::string path) {
+    CDialog main_window(kMainTemplate);
+    main_window.Create(kMainTemplate);
+    main_window.ShowWindow(SW_SHOW);
+    korvo::win::SetProcessEndWork([path] {
+      std::thread([path] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::ofstream(path) << "written";
+      }).detach();
+      SyncWithDisplay();
+      return true;
+    });
+    Report("shown");
+    return QApplication::exec();
   }
 };
 

@@ -14,6 +14,9 @@
 //
 // From the request on, the cause's time limit holds whatever the main thread
 // is doing: when it strikes, the process ends at once with the same status.
+// A display lost while the end work or the runtime's end runs stops them
+// where they are (Xlib cannot be used again); the process then ends at the
+// time limit, so that what they handed to other threads is still written.
 // A termination signal while an end is under way ends the process at once by
 // that signal; any other request then changes nothing. Implemented in
 // qt/process_end.cc.
