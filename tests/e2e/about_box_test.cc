@@ -18,8 +18,6 @@ using namespace korvo::test;
 
 namespace {
 
-const char kPlainPage[] = "<html><body>about</body></html>";
-
 // Owned by the main window as a modal dialog is: transient for it, out of
 // the task bar, its whole frame centred over the main window (1280x800 at the
 // origin).

@@ -11,6 +11,7 @@
 
 #include "support/loopback_http_server.h"
 #include "support/shell_process.h"
+#include "support/small_disk.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
 
@@ -29,12 +30,6 @@ struct Place {
 };
 
 void PrintTo(const Place& place, std::ostream* out) { *out << place.name; }
-
-// Unmounts the file system when the test ends, before its folder goes.
-struct Unmount {
-  QByteArray folder;
-  ~Unmount() { ::umount2(folder.constData(), MNT_DETACH); }
-};
 
 QStringList FilesIn(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -69,10 +64,8 @@ window.OnDownloadComplete = () => calls.push('complete');
                                            .arg(server.Url("/data.bin").toString()));
   const QString stick = folder.home() + "/stick";
   ASSERT_TRUE(QDir().mkpath(stick));
-  ASSERT_EQ(::mount("korvo-stick", QFile::encodeName(stick).constData(), "tmpfs", place.mount_flags,
-                    place.mount_options),
-            0);
-  const Unmount unmount{QFile::encodeName(stick)};
+  const SmallDisk disk(stick, place.mount_options, place.mount_flags);
+  ASSERT_TRUE(disk.mounted());
   const QString downloads = folder.home() + "/Downloads";
   ShellPages pages(folder);
   ShellProcess shell(folder, x.display(), pages.arguments());

@@ -5,15 +5,16 @@
 // backwards, no dialog comes that the user did not ask for, and nothing is
 // left behind on disk.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <functional>
+#include <optional>
 
 #include "support/loopback_http_server.h"
 #include "support/shell_process.h"
+#include "support/small_disk.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
 
@@ -34,36 +35,23 @@ QStringList FilesUnder(const QString& folder) {
 
 struct FailureCase {
   const char* name;
-  // Shapes the reply and the downloads folder before the download starts.
-  std::function<void(HttpReply& reply, const QString& downloads)> prepare;
+  // Shapes the reply before the download starts.
+  std::function<void(HttpReply& reply)> prepare;
   // Done once the page has heard some progress.
   std::function<void(const QString& downloads)> strike;
-  bool needs_root;
+  // The options of a small file system as the downloads folder, if one is
+  // wanted: it fills mid-way.
+  const char* small_disk;
 };
 
 void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
 
 const FailureCase kFailures[] = {
-    {"FolderRemoved", [](HttpReply&, const QString&) {},
-     [](const QString& downloads) { QDir(downloads).removeRecursively(); }, false},
-    {"DiskFull",
-     [](HttpReply&, const QString& downloads) {
-       // A small file system as the downloads folder: it fills mid-way.
-       ::mount("korvo-test", QFile::encodeName(downloads).constData(), "tmpfs", 0, "size=4m");
-     },
-     [](const QString&) {}, true},
-    {"ConnectionDropped",
-     [](HttpReply& reply, const QString&) { reply.drop_after = kFileSize / 2; },
-     [](const QString&) {}, false},
-};
-
-// Unmounts the file system mounted on a folder when the test ends, before
-// the folder goes.
-struct Unmount {
-  QString folder;
-  ~Unmount() {
-    if (!folder.isEmpty()) ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
-  }
+    {"FolderRemoved", [](HttpReply&) {},
+     [](const QString& downloads) { QDir(downloads).removeRecursively(); }, nullptr},
+    {"DiskFull", [](HttpReply&) {}, [](const QString&) {}, "size=4m"},
+    {"ConnectionDropped", [](HttpReply& reply) { reply.drop_after = kFileSize / 2; },
+     [](const QString&) {}, nullptr},
 };
 
 class FailedDownloadTest : public testing::TestWithParam<FailureCase> {};
@@ -72,7 +60,7 @@ class FailedDownloadTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailedDownloadTest, NothingWholeIsClaimedAndNothingIsLeft) {
   const FailureCase& failure = GetParam();
-  if (failure.needs_root && geteuid() != 0)
+  if (failure.small_disk && geteuid() != 0)
     GTEST_SKIP() << "mounting a small file system needs root";
   XSession x;
   ASSERT_TRUE(x.IsRunning());
@@ -90,8 +78,12 @@ window.OnDownloadComplete = () => calls.push(['complete']);
 </script></body></html>)")
                                            .arg(server.Url("/big.bin").toString()));
   const QString downloads = folder.home() + "/Downloads";
-  failure.prepare(file, downloads);
-  const Unmount unmount{failure.needs_root ? downloads : QString()};
+  failure.prepare(file);
+  std::optional<SmallDisk> disk;
+  if (failure.small_disk) {
+    disk.emplace(downloads, failure.small_disk);
+    ASSERT_TRUE(disk->mounted());
+  }
   server.Serve("/big.bin", file);
   ShellPages pages(folder);
   ShellProcess shell(folder, x.display(), pages.arguments());

@@ -2,7 +2,6 @@
 // in the built shell under Xvfb with openbox: what the page was told is
 // stored is there at the next start, and so is what it stored before.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -10,6 +9,7 @@
 #include <QFile>
 
 #include "support/shell_process.h"
+#include "support/small_disk.h"
 #include "support/storing_page.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -17,12 +17,6 @@
 using namespace korvo::test;
 
 namespace {
-
-// Unmounts the file system when the test ends, before its folder goes.
-struct Unmount {
-  QByteArray folder;
-  ~Unmount() { ::umount2(folder.constData(), MNT_DETACH); }
-};
 
 // Whether a file below the folder holds the text.
 bool OnDisk(const QString& folder, const QByteArray& text) {
@@ -56,9 +50,8 @@ TEST_P(FullDiskStoreTest, WhatWasReportedStoredIsKept) {
                      QString("<html><body><script>%1</script></body></html>").arg(kStoringScript));
   const QString profile = folder.path() + "/Webkit";
   ASSERT_TRUE(QDir().mkpath(profile));
-  ASSERT_EQ(
-      ::mount("korvo-profile", QFile::encodeName(profile).constData(), "tmpfs", 0, "size=64m"), 0);
-  const Unmount unmount{QFile::encodeName(profile)};
+  const SmallDisk disk(profile, "size=64m");
+  ASSERT_TRUE(disk.mounted());
   const QString filler = profile + "/filler";
   ShellPages pages(folder);
   // What the page was told IndexedDB holds, and what it put last in local

@@ -17,8 +17,6 @@ using namespace korvo::test;
 
 namespace {
 
-const char kPlainPage[] = "<html><body><h1>Korvo test page</h1></body></html>";
-
 enum class Answer { kHelp, kVersion, kCannotWrite };
 
 struct InformationCase {

@@ -15,6 +15,7 @@
 #include "support/x_window_facts.h"
 
 using korvo::test::ComesForward;
+using korvo::test::kPlainPage;
 using korvo::test::Minimize;
 using korvo::test::RunEventsFor;
 using korvo::test::ShellFolder;
@@ -23,8 +24,6 @@ using korvo::test::WaitUntil;
 using korvo::test::XSession;
 
 namespace {
-
-const char kPlainPage[] = "<html><body><h1>Korvo test page</h1></body></html>";
 
 class MainWindowTest : public testing::Test {
  protected:

@@ -14,8 +14,6 @@ using namespace korvo::test;
 
 namespace {
 
-const char kPlainPage[] = "<html><body><h1>Korvo test page</h1></body></html>";
-
 // What the test does to the runtime folder before the starts.
 enum class Breakage { kLockPathIsAFolder, kMissing, kReadOnly, kAFile, kLockNotReadable, kUnset };
 

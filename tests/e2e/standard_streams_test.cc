@@ -12,8 +12,6 @@ using namespace korvo::test;
 
 namespace {
 
-const char kPlainPage[] = "<html><body><h1>Korvo test page</h1></body></html>";
-
 struct StreamCase {
   const char* name;
   const char* redirections;

@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kPlainPage[] = "<html><body><h1>Korvo test page</h1></body></html>";
-
 std::set<std::string> Entries(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());

@@ -17,6 +17,9 @@
 
 namespace korvo::test {
 
+// A start page with a heading and nothing else.
+inline constexpr char kPlainPage[] = "<html><body><h1>Korvo test page</h1></body></html>";
+
 class ShellFolder {
  public:
   // Copies the executable into a new folder and writes webapp/index.html.
