@@ -169,13 +169,21 @@ void HideWindows() {
 
 // Qt ends the process with exit(1) right after its warning that the display
 // connection broke, running static destructors while Chromium's threads
-// live. The end takes over here instead, once the warning is out.
+// live. The end takes over at Qt's first warning on the main thread once the
+// connection is broken. That warning may be about something that failed on
+// the dead connection first (the shared memory for a window's paint): in its
+// place, standard error gets the one line that says the display went.
 QtMessageHandler g_next_message_handler = nullptr;
 
 void EndOnDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (g_next_message_handler) g_next_message_handler(type, context, message);
-  if (type != QtWarningMsg || !DisplayConnectionLost()) return;
-  if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+  const bool display_lost_here =
+      type == QtWarningMsg && DisplayConnectionLost() &&
+      QThread::currentThread() == QCoreApplication::instance()->thread();
+  if (!display_lost_here) {
+    if (g_next_message_handler) g_next_message_handler(type, context, message);
+    return;
+  }
+  SayDisplayConnectionBroke();
   EndForLostDisplay();
 }
 

@@ -252,4 +252,10 @@ bool DisplayConnectionLost() {
   return connection && xcb_connection_has_error(connection) != 0;
 }
 
+void SayDisplayConnectionBroke() {
+  xcb_connection_t* connection = x11::Connection();
+  std::fprintf(stderr, "The X11 connection broke: I/O error (code %d)\n",
+               connection ? xcb_connection_has_error(connection) : 0);
+}
+
 }  // namespace korvo::win

@@ -25,6 +25,9 @@ bool ChooseDisplayPlatform();
 // Whether the application's connection to the X server broke (the server
 // went away).
 bool DisplayConnectionLost();
+// Says so on standard error, in one line with xcb's error code, as Qt does:
+// "The X11 connection broke: ...".
+void SayDisplayConnectionBroke();
 
 namespace x11 {
 

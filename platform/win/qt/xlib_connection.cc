@@ -1,13 +1,13 @@
 #include "qt/xlib_connection.h"
 
-// Qt's headers first: Xlib's macros (Bool, Status) break them.
+// Qt's headers and the layer's first: Xlib's macros (Bool, Status) break
+// them.
 // clang-format off
 #include <QGuiApplication>
-#include <cstdio>
 
-#include <X11/Xlib-xcb.h>
+#include "qt/x11_connection.h"
+
 #include <X11/Xlib.h>
-#include <xcb/xcb.h>
 // clang-format on
 
 namespace korvo::win::x11 {
@@ -15,10 +15,8 @@ namespace {
 
 void (*g_stop)() = nullptr;
 
-int SayConnectionBroke(Display* display) {
-  xcb_connection_t* connection = XGetXCBConnection(display);
-  std::fprintf(stderr, "The X11 connection broke: I/O error (code %d)\n",
-               connection ? xcb_connection_has_error(connection) : 0);
+int SayConnectionBroke(Display*) {
+  SayDisplayConnectionBroke();
   return 0;
 }
 

@@ -71,4 +71,30 @@ TEST(ProcessEndTest, DisplayLostAgainInTheEndWorkKeepsItsWrites) {
   EXPECT_EQ(file.readAll(), QByteArray("written"));
 }
 
+// Qt may first warn of something that failed on the dead connection: in its
+// place standard error holds the one line that says the display went, and
+// the process ends with status 1.
+TEST(ProcessEndTest, DisplayLostSaysOnlyThat) {
+  std::optional<XSession> x(std::in_place);
+  ASSERT_TRUE(x->IsRunning());
+  // Qt would warn of a missing runtime folder too.
+  QTemporaryDir runtime_dir;
+  QProcessEnvironment environment = HelperEnvironment();
+  environment.insert("DISPLAY", x->display());
+  environment.insert("XDG_RUNTIME_DIR", runtime_dir.path());
+  QProcess helper;
+  helper.setProcessEnvironment(environment);
+  helper.start(KORVO_WIN_TEST_HELPER, {"warn-without-display"});
+  ASSERT_TRUE(WaitUntil([&] { return helper.canReadLine(); }));
+  ASSERT_EQ(helper.readLine(), QByteArray("waiting\n"));
+
+  x.reset();
+  ASSERT_TRUE(helper.waitForFinished(10000));
+  EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(helper.exitCode(), 1);
+  const QByteArray error = helper.readAllStandardError();
+  EXPECT_TRUE(error.startsWith("The X11 connection broke: I/O error")) << error.constData();
+  EXPECT_EQ(error.count('\n'), 1) << error.constData();
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "display_sync.h"
 #include "posix/instance_lock.h"
+#include "qt/x11_connection.h"
 #include "resources/resources.h"
 #include "win/afxwin.h"
 #include "win/process_end.h"
@@ -56,6 +57,7 @@ class HelperApp : public CWinApp {
     if (command == "popup") return ShowPopup(std::stoi(m_argv[2]), std::stoi(m_argv[3]));
     if (command == "closed-dialog") return CloseDialogBeforeItsFrame();
     if (command == "end-without-display") return EndWithoutDisplay(m_argv[2]);
+    if (command == "warn-without-display") return WarnWithoutDisplay();
     return 2;
   }
 
@@ -146,6 +148,16 @@ class HelperApp : public CWinApp {
     });
     Report("shown");
     return QApplication::exec();
+  }
+
+  // Busy until the display has gone, then warns of something that failed on
+  // the dead connection, before Qt's own event source could say it broke.
+  int WarnWithoutDisplay() {
+    Report("waiting");
+    while (!korvo::win::DisplayConnectionLost())
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    qWarning("The shared memory for a window's paint could not be made");
+    return 0;
   }
 };
 
