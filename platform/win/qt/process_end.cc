@@ -176,14 +176,15 @@ void HideWindows() {
 QtMessageHandler g_next_message_handler = nullptr;
 
 void EndOnDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  const bool display_lost_here =
-      type == QtWarningMsg && DisplayConnectionLost() &&
-      QThread::currentThread() == QCoreApplication::instance()->thread();
-  if (!display_lost_here) {
+  const int display_error =
+      type == QtWarningMsg && QThread::currentThread() == QCoreApplication::instance()->thread()
+          ? DisplayConnectionError()
+          : 0;
+  if (!display_error) {
     if (g_next_message_handler) g_next_message_handler(type, context, message);
     return;
   }
-  SayDisplayConnectionBroke();
+  SayDisplayConnectionBroke(display_error);
   EndForLostDisplay();
 }
 

@@ -247,15 +247,13 @@ bool ChooseDisplayPlatform() {
   return true;
 }
 
-bool DisplayConnectionLost() {
+int DisplayConnectionError() {
   xcb_connection_t* connection = x11::Connection();
-  return connection && xcb_connection_has_error(connection) != 0;
+  return connection ? xcb_connection_has_error(connection) : 0;
 }
 
-void SayDisplayConnectionBroke() {
-  xcb_connection_t* connection = x11::Connection();
-  std::fprintf(stderr, "The X11 connection broke: I/O error (code %d)\n",
-               connection ? xcb_connection_has_error(connection) : 0);
+void SayDisplayConnectionBroke(int xcb_error) {
+  std::fprintf(stderr, "The X11 connection broke: I/O error (code %d)\n", xcb_error);
 }
 
 }  // namespace korvo::win

@@ -22,12 +22,14 @@ namespace korvo::win {
 // reachable and the xcb platform is chosen; when it is not, one line on
 // standard error says so and the result is false.
 bool ChooseDisplayPlatform();
-// Whether the application's connection to the X server broke (the server
-// went away).
-bool DisplayConnectionLost();
-// Says so on standard error, in one line with xcb's error code, as Qt does:
-// "The X11 connection broke: ...".
-void SayDisplayConnectionBroke();
+// Why the application's connection to the X server broke (xcb's error, such
+// as the server going away); 0 while it works.
+int DisplayConnectionError();
+inline bool DisplayConnectionLost() { return DisplayConnectionError() != 0; }
+// Says on standard error, in one line with the xcb error, that a connection
+// to the X server broke, as Qt does: "The X11 connection broke: ...". From
+// any thread.
+void SayDisplayConnectionBroke(int xcb_error);
 
 namespace x11 {
 

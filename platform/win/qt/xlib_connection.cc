@@ -7,7 +7,9 @@
 
 #include "qt/x11_connection.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 // clang-format on
 
 namespace korvo::win::x11 {
@@ -15,8 +17,9 @@ namespace {
 
 void (*g_stop)() = nullptr;
 
-int SayConnectionBroke(Display*) {
-  SayDisplayConnectionBroke();
+int SayConnectionBroke(Display* display) {
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  SayDisplayConnectionBroke(connection ? xcb_connection_has_error(connection) : 0);
   return 0;
 }
 
