@@ -6,14 +6,13 @@
 #include <optional>
 
 #include "helper_environment.h"
-#include "support/wait_until.h"
 #include "support/x_session.h"
 #include "win/windows.h"
 
 namespace {
 
 using korvo::test::HelperEnvironment;
-using korvo::test::WaitUntil;
+using korvo::test::HelperOnDisplay;
 using korvo::test::XSession;
 
 // TerminateProcess ends the process with the status at once, and what it
@@ -54,18 +53,13 @@ TEST(ProcessEndTest, DisplayLostAgainInTheEndWorkKeepsItsWrites) {
   ASSERT_TRUE(x->IsRunning());
   QTemporaryDir folder;
   const QString written = folder.filePath("written");
-  QProcessEnvironment environment = HelperEnvironment();
-  environment.insert("DISPLAY", x->display());
-  QProcess helper;
-  helper.setProcessEnvironment(environment);
-  helper.start(KORVO_WIN_TEST_HELPER, {"end-without-display", written});
-  ASSERT_TRUE(WaitUntil([&] { return helper.canReadLine(); }));
-  ASSERT_EQ(helper.readLine(), QByteArray("shown\n"));
+  HelperOnDisplay helper(*x, {"end-without-display", written});
+  ASSERT_EQ(helper.FirstLine(), QStringList{"shown"});
 
   x.reset();
-  ASSERT_TRUE(helper.waitForFinished(10000));
-  EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(helper.exitCode(), 1);
+  ASSERT_TRUE(helper.process().waitForFinished(10000));
+  EXPECT_EQ(helper.process().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(helper.process().exitCode(), 1);
   QFile file(written);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the write handed over was lost";
   EXPECT_EQ(file.readAll(), QByteArray("written"));
@@ -77,22 +71,14 @@ TEST(ProcessEndTest, DisplayLostAgainInTheEndWorkKeepsItsWrites) {
 TEST(ProcessEndTest, DisplayLostSaysOnlyThat) {
   std::optional<XSession> x(std::in_place);
   ASSERT_TRUE(x->IsRunning());
-  // Qt would warn of a missing runtime folder too.
-  QTemporaryDir runtime_dir;
-  QProcessEnvironment environment = HelperEnvironment();
-  environment.insert("DISPLAY", x->display());
-  environment.insert("XDG_RUNTIME_DIR", runtime_dir.path());
-  QProcess helper;
-  helper.setProcessEnvironment(environment);
-  helper.start(KORVO_WIN_TEST_HELPER, {"warn-without-display"});
-  ASSERT_TRUE(WaitUntil([&] { return helper.canReadLine(); }));
-  ASSERT_EQ(helper.readLine(), QByteArray("waiting\n"));
+  HelperOnDisplay helper(*x, {"warn-without-display"});
+  ASSERT_EQ(helper.FirstLine(), QStringList{"waiting"});
 
   x.reset();
-  ASSERT_TRUE(helper.waitForFinished(10000));
-  EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(helper.exitCode(), 1);
-  const QByteArray error = helper.readAllStandardError();
+  ASSERT_TRUE(helper.process().waitForFinished(10000));
+  EXPECT_EQ(helper.process().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(helper.process().exitCode(), 1);
+  const QByteArray error = helper.process().readAllStandardError();
   EXPECT_TRUE(error.startsWith("The X11 connection broke: I/O error")) << error.constData();
   EXPECT_EQ(error.count('\n'), 1) << error.constData();
 }

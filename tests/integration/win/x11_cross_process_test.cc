@@ -4,38 +4,15 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "helper_environment.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
 
 namespace {
 
+using korvo::test::HelperOnDisplay;
 using korvo::test::WaitUntil;
 using korvo::test::XSession;
-
-// The helper on the session's display, on the platform it chooses itself.
-class HelperOnDisplay {
- public:
-  HelperOnDisplay(const XSession& session, const QStringList& arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
-    environment.insert("DISPLAY", session.display());
-    process_.setProcessEnvironment(environment);
-    process_.start(KORVO_WIN_TEST_HELPER, arguments);
-  }
-  ~HelperOnDisplay() {
-    process_.kill();
-    process_.waitForFinished();
-  }
-  // The words of the first line it reports.
-  QStringList FirstLine() {
-    WaitUntil([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; });
-    return QString::fromUtf8(process_.readLine()).simplified().split(' ');
-  }
-  QProcess& process() { return process_; }
-
- private:
-  QProcess process_;
-};
 
 // The integers of an xprop or xwininfo answer, in order.
 std::vector<long> Numbers(const QString& text) {
