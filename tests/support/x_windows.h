@@ -23,10 +23,9 @@ class XWindows {
   XWindows& operator=(const XWindows&) = delete;
 
   // The windows whose title (_NET_WM_NAME, else WM_NAME) matches the
-  // pattern, case aside, shown
-  // ones only unless told otherwise; ids in decimal, in the order xdotool's
-  // search gives them: each level of the tree in stacking order, bottom
-  // first, before the levels under it.
+  // pattern, case aside, shown ones only unless told otherwise; ids in
+  // decimal, in the order xdotool's search gives them: each level of the
+  // tree in stacking order, bottom first, before the levels under it.
   QStringList Named(const QString& title_pattern, bool shown_only = true) const;
   // The shown windows of the process (_NET_WM_PID), in the same order.
   QStringList ShownOf(qint64 pid) const;
