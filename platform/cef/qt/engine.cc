@@ -4,38 +4,28 @@
 
 #include <QApplication>
 #include <QByteArrayList>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStringList>
-#include <QThread>
 #include <QTimer>
-#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 #include "qt/browser.h"
-#include "qt/cookie_commit.h"
 #include "qt/downloads.h"
+#include "qt/engine_end.h"
+#include "qt/event_waits.h"
 #include "qt/file_path.h"
-#include "qt/profile_repair.h"
+#include "qt/page.h"
+#include "qt/profile_setup.h"
 #include "qt/qt_string.h"
 #include "qt/script_bridge.h"
-#include "qt/teardown.h"
 #include "qt/thread_check.h"
 #include "qt/translations.h"
-#include "win/nested_loops.h"
 #include "win/process_end.h"
 
 namespace korvo::cef {
@@ -57,37 +47,8 @@ constexpr char kQuietChromiumLogging[] = "--log-level=3 ";
 // cannot tear the engine down would lose that much. The shell has it commit
 // within a second of every write instead.
 constexpr char kPromptStorageCommits[] = "--enable-aggressive-domstorage-flushing ";
-// The HTTP cache's limit.
-constexpr int kHttpCacheMaximumBytes = 32 * 1024 * 1024;
-// The profile's name, and the name of its folder in the user's data folder.
-constexpr char kProfileName[] = "korvo";
 constexpr qint64 kStopLoadsLimitMs = 5000;
-// Well inside the process end's time limit.
-constexpr qint64 kFirstNavigationLimitMs = 1000;
 constexpr qint64 kTeardownSettleMs = 1000;
-// Within the end's time limit, with the teardown still to come.
-constexpr qint64 kUnloadLimitMs = 500;
-// A page that does not answer in this time is taken as hung.
-constexpr qint64 kPageAnswerLimitMs = 300;
-// Chromium writes what a page put in local storage by itself within a second
-// of the write (kPromptStorageCommits); the margin covers a busy machine.
-constexpr unsigned long kStorageCommitWaitMs = 2000;
-
-// How often a wait looks at its condition between events.
-constexpr int kConditionCheckMs = 10;
-
-// Runs the loop while the condition holds, for at most the given time,
-// sleeping while no event comes: the engine's own threads need the CPU for
-// what is waited for.
-void RunEventsWhile(const std::function<bool()>& condition, qint64 limit_ms,
-                    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents) {
-  QElapsedTimer timer;
-  timer.start();
-  QTimer wake;
-  wake.start(kConditionCheckMs);
-  while (condition() && !timer.hasExpired(limit_ms))
-    QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
-}
 
 // The process's command line after the application's changes.
 CefRefPtr<CefCommandLine> ProcessCommandLine(const CefMainArgs& args, const CefSettings& settings,
@@ -99,53 +60,6 @@ CefRefPtr<CefCommandLine> ProcessCommandLine(const CefMainArgs& args, const CefS
     command_line->InitFromArgv(1, args.argv);
   if (application) application->OnBeforeCommandLineProcessing(CefString(), command_line);
   return command_line;
-}
-
-// Qt makes a named profile in a place of its own below the user's data
-// folder and has the engine write its preferences there, before the profile
-// can be given its folder. While it is made, the user's data folder is taken
-// to be inside the profile's folder, so that all of the profile is in one
-// place.
-QWebEngineProfile* MakeProfileInside(const QString& folder) {
-  constexpr char kDataHome[] = "XDG_DATA_HOME";
-  const bool had_data_home = qEnvironmentVariableIsSet(kDataHome);
-  const QByteArray data_home = qgetenv(kDataHome);
-  if (!folder.isEmpty()) qputenv(kDataHome, QFile::encodeName(QDir(folder).filePath("Engine")));
-  auto* profile = new QWebEngineProfile(QString(kProfileName));
-  if (had_data_home)
-    qputenv(kDataHome, data_home);
-  else
-    qunsetenv(kDataHome);
-  return profile;
-}
-
-// A profile named "korvo" keeping cookies, storage and cache in
-// ProfileFolder(cache_path), the cache in its "Cache" folder. Chromium in
-// single-process mode allows only one profile per process. The caller owns
-// the profile.
-QWebEngineProfile* MakeProfile(const QString& cache_path, const QString& accept_language) {
-  const QString folder = ProfileFolder(cache_path);
-  // Before the engine opens them.
-  if (!folder.isEmpty()) {
-    for (const QString& line : RepairProfileStores(folder, QDateTime::currentDateTime()))
-      std::fprintf(stderr, "%s\n", qPrintable(line));
-  }
-  auto* profile = MakeProfileInside(folder);
-  if (!folder.isEmpty()) {
-    profile->setPersistentStoragePath(folder);
-    profile->setCachePath(QDir(folder).filePath(QStringLiteral("Cache")));
-  } else if (!cache_path.isEmpty()) {
-    qWarning("No writable profile folder for %s; using the default", qPrintable(cache_path));
-  }
-  if (!accept_language.isEmpty()) profile->setHttpAcceptLanguage(accept_language);
-  // A kiosk runs for weeks: the HTTP cache keeps to a fixed size.
-  profile->setHttpCacheMaximumSize(kHttpCacheMaximumBytes);
-  QWebEngineSettings* settings = profile->settings();
-  // Load errors are the load handler's to show.
-  settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-  settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-  settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-  return profile;
 }
 
 // The command line of a render process, read from /proc/<pid>/cmdline, with
@@ -195,36 +109,20 @@ QByteArray ChromiumFlags(const QByteArray& existing, const std::vector<CefString
   return flags.join(QLatin1Char(' ')).toLocal8Bit();
 }
 
-QString UsableProfileFolder(const QString& cache_path) {
-  if (cache_path.isEmpty() || !QDir().mkpath(cache_path)) return QString();
-  const QFileInfo info(cache_path);
-  return info.isDir() && info.isWritable() ? cache_path : QString();
-}
-
-QString ProfileFolder(const QString& cache_path) {
-  if (cache_path.isEmpty()) return QString();
-  const QString own = UsableProfileFolder(cache_path);
-  if (!own.isEmpty()) return own;
-  const QString user_data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (user_data.isEmpty()) return QString();
-  const QString name = QFileInfo(QDir::cleanPath(cache_path)).fileName();
-  return UsableProfileFolder(QDir(user_data).filePath(QString(kProfileName) + "/" + name));
-}
-
 Engine::Engine(CefRefPtr<CefApp> app, bool single_process, QWebEngineProfile* profile)
     : app_(app),
       single_process_(single_process),
       profile_(profile),
-      downloads_(new Downloads(profile, this)) {
+      downloads_(new Downloads(profile, this)),
+      end_(std::make_unique<EngineEnd>(this)) {
   g_engine = this;
-  korvo::win::SetProcessEndWork([this] { return EndWithProcess(); });
   // Chromium, now started, has reset the signal handlers.
   korvo::win::ReclaimTerminationSignals();
 }
 
 Engine::~Engine() {
   ending_ = true;
-  korvo::win::SetProcessEndWork(nullptr);
+  end_.reset();
   StopLoads();
   ReleasePagesAndProfile();
   // Chromium finishes tearing pages down in tasks of this loop; without them
@@ -234,6 +132,8 @@ Engine::~Engine() {
 }
 
 Engine* Engine::Get() { return g_engine; }
+
+bool Engine::ending() const { return ending_ || !korvo::win::EndAdmits(); }
 
 void Engine::AddBrowser(CefRefPtr<Browser> browser, QWebEngineView* view) {
   browsers_.append(browser);
@@ -265,28 +165,6 @@ void Engine::StopLoads() {
                  kStopLoadsLimitMs);
 }
 
-void Engine::LetFirstNavigationsBegin() {
-  const auto not_begun = [](const CefRefPtr<Browser>& browser) {
-    return browser->page() && browser->page()->url().isEmpty();
-  };
-  RunEventsWhile([&] { return std::any_of(browsers_.begin(), browsers_.end(), not_begun); },
-                 kFirstNavigationLimitMs, QEventLoop::ExcludeUserInputEvents);
-}
-
-void Engine::UnloadPages() {
-  auto leaving = std::make_shared<int>(0);
-  for (const CefRefPtr<Browser>& browser : browsers_) {
-    Page* page = browser->page();
-    if (!page || !page->has_document()) continue;
-    ++*leaving;
-    QObject::connect(
-        page, &QWebEnginePage::loadFinished, page, [leaving] { --*leaving; },
-        Qt::SingleShotConnection);
-    page->setUrl(QUrl(QStringLiteral("about:blank")));
-  }
-  RunEventsWhile([&] { return *leaving > 0; }, kUnloadLimitMs, QEventLoop::ExcludeUserInputEvents);
-}
-
 void Engine::ReleasePagesAndProfile() {
   g_engine = nullptr;
   for (const CefRefPtr<Browser>& browser : browsers_) browser->Discard();
@@ -296,57 +174,6 @@ void Engine::ReleasePagesAndProfile() {
   views_.clear();
   delete downloads_;
   delete profile_;
-}
-
-bool Engine::PagesAnswer() {
-  auto waiting = std::make_shared<int>(0);
-  for (const CefRefPtr<Browser>& browser : browsers_) {
-    if (!browser->page() || !browser->page()->has_document()) continue;
-    ++*waiting;
-    browser->page()->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                                   [waiting](const QVariant&) { --*waiting; });
-  }
-  RunEventsWhile([&] { return *waiting > 0; }, kPageAnswerLimitMs,
-                 QEventLoop::ExcludeUserInputEvents);
-  return *waiting == 0;
-}
-
-bool Engine::EndWithProcess() {
-  ending_ = true;
-  // Written at once, on the engine's own threads: an end that cannot tear
-  // the engine down, or one whose time runs out first, keeps them all the
-  // same.
-  CommitCookiesNow(profile_->cookieStore());
-  EngineAtEnd engine{korvo::win::EventLoopUsable(), korvo::win::InNestedLoop(), false};
-  engine.pages_answer = engine.event_loop_usable && !engine.inside_page_dialog && PagesAnswer();
-  if (ChooseTeardown(engine) == Teardown::kStorageOnly) {
-    CommitCookiesNow(profile_->cookieStore());
-    // Chromium's own commit of local storage comes within seconds of a write.
-    korvo::win::ExtendProcessEndLimit(korvo::win::kProcessEndLimitSeconds +
-                                      kStorageCommitWaitMs / 1000 + 1);
-    QThread::msleep(kStorageCommitWaitMs);
-    // After the wait: a download the engine went on with meanwhile stays a
-    // part file.
-    downloads_->RemovePartFiles();
-    return false;
-  }
-  // The page's own CloseWindow closes the pages as a browser closes them,
-  // unload handlers and all. Every other end is abrupt: pages see no unload,
-  // their scripts are off before they go. Switching them off takes a turn of
-  // the loop, which a lost display does not allow.
-  const bool pages_unload = korvo::win::CurrentEndCause() == korvo::win::EndCause::kRunOver;
-  if (!pages_unload)
-    profile_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-  if (korvo::win::EventLoopUsable()) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    LetFirstNavigationsBegin();
-    if (pages_unload) UnloadPages();
-  }
-  // Chromium writes what pages stored (local storage above all) to disk only
-  // when Qt WebEngine's context is torn down, in Qt's post routines, which the
-  // window layer runs next as the process ends; pages and profile go first.
-  ReleasePagesAndProfile();
-  return true;
 }
 
 }  // namespace korvo::cef

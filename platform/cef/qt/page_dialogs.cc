@@ -124,7 +124,7 @@ void PageDialogs::Close() {
 }
 
 bool PageDialogs::Run(QDialog* dialog, bool may_be_refused) {
-  if (korvo::win::ProcessEnding() || state_ == State::kClosed ||
+  if (!korvo::win::EndAdmits() || state_ == State::kClosed ||
       (may_be_refused && state_ == State::kRefusing))
     return false;
   bool closed_by_window_manager = false;

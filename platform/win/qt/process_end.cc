@@ -1,5 +1,6 @@
-// The process's end: the one request every cause goes through, its states,
-// the termination signals, the lost display and the time limit.
+// The process's end: the coordinator every cause goes through, its one
+// atomic record, the termination signals, the time limit and the
+// participants.
 #include "win/process_end.h"
 
 #include <errno.h>
@@ -10,14 +11,15 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
-#include "qt/event_watch.h"
-#include "qt/x11_connection.h"
-#include "qt/xlib_connection.h"
+#include "qt/display_loss.h"
+#include "qt/end_moves.h"
 #include "win/nested_loops.h"
 #include "win/windows.h"
 
@@ -36,15 +38,45 @@ namespace {
 // The pseudo-handle of the current process, as on Win32.
 HANDLE const kCurrentProcess = reinterpret_cast<HANDLE>(-1);
 
-// Read in signal handlers and on Xlib's threads: lock-free atomics only.
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
-std::atomic<int> g_state{int(EndState::kRunning)};
-// The signal the process ends by; 0: it exits with g_end_code.
-std::atomic<int> g_end_signal{0};
-std::atomic<int> g_end_code{0};
+// The end as one word, so that a move sets state, cause and status in one
+// step: the state in bits 0-3, the cause plus one in bits 4-7 (0: none), the
+// exit status or the signal's number in bits 8-15. Read and moved in signal
+// handlers and on Xlib's threads: lock-free atomics only.
+using EndRecord = std::uint32_t;
+static_assert(std::atomic<EndRecord>::is_always_lock_free &&
+              std::atomic<bool>::is_always_lock_free);
+std::atomic<EndRecord> g_end{EndRecord(EndState::kRunning)};
 std::atomic<bool> g_display_lost{false};
-// Main thread only.
-EndCause g_end_cause = EndCause::kWindowClosed;
+
+constexpr EndRecord Record(EndState state, std::optional<EndCause> cause, int status) {
+  return EndRecord(state) | (cause ? EndRecord(*cause) + 1 : 0) << 4 |
+         (EndRecord(status) & 0xff) << 8;
+}
+constexpr EndState StateOf(EndRecord record) { return EndState(record & 0xf); }
+constexpr std::optional<EndCause> CauseOf(EndRecord record) {
+  const EndRecord cause = record >> 4 & 0xf;
+  return cause ? std::optional(EndCause(cause - 1)) : std::nullopt;
+}
+constexpr int StatusOf(EndRecord record) { return int(record >> 8 & 0xff); }
+
+// The status a cause ends with; for a signal, its number.
+constexpr int StatusFor(EndCause cause, int status_or_signal) {
+  switch (cause) {
+    case EndCause::kWindowClosed:
+    case EndCause::kSignal:
+      return status_or_signal;
+    case EndCause::kRunOver:
+      return 0;
+    case EndCause::kDisplayLost:
+      return 1;
+  }
+  return 1;
+}
+
+// The record a cause begins the end with (its state set by the move).
+constexpr EndRecord Begun(EndCause cause, int status_or_signal = 0) {
+  return Record(EndState::kRunning, cause, StatusFor(cause, status_or_signal));
+}
 
 // Written by the signal handler, read on the main thread.
 int g_signal_pipe[2] = {-1, -1};
@@ -52,17 +84,15 @@ int g_signal_pipe[2] = {-1, -1};
 // Set by HandleProcessEnd: the program's entry owns the process's end.
 bool g_program_owns_end = false;
 
-EndState State() { return EndState(g_state.load()); }
-void SetState(EndState state) { g_state.store(int(state)); }
-
-std::function<bool()>& EndWork() {
-  static std::function<bool()> work;
-  return work;
+// Main thread only; the latest joined last.
+std::vector<const EndParticipant*>& Participants() {
+  static std::vector<const EndParticipant*> participants;
+  return participants;
 }
 
-// Async-signal-safe: the time limit's handler and the end itself.
-[[noreturn]] void EndNow() {
-  if (const int signal_number = g_end_signal.load()) {
+// Async-signal-safe: ends the process by the signal, or with the status.
+[[noreturn]] void EndBy(int signal_number, int status) {
+  if (signal_number) {
     signal(signal_number, SIG_DFL);
     // Inside that signal's own handler the signal is blocked, and raise()
     // would only leave it pending.
@@ -71,28 +101,69 @@ std::function<bool()>& EndWork() {
     sigaddset(&unblocked, signal_number);
     pthread_sigmask(SIG_UNBLOCK, &unblocked, nullptr);
     raise(signal_number);
+    status = 128 + signal_number;
   }
-  _exit(g_end_code.load());
+  _exit(status);
 }
 
-void OnDeadline(int) { EndNow(); }
+// Async-signal-safe: ends the process as its end's cause says.
+[[noreturn]] void EndNow() {
+  const EndRecord end = g_end.load();
+  const bool by_signal = CauseOf(end) == EndCause::kSignal;
+  EndBy(by_signal ? StatusOf(end) : 0, by_signal ? 0 : StatusOf(end));
+}
 
 // Async-signal-safe.
-void ArmDeadline(unsigned seconds) {
+void OnTimeLimit(int) {
+  if (NextEndMove(StateOf(g_end.load()), EndEvent::kTimeLimit).action == EndAction::kEndNow)
+    EndNow();
+}
+
+// Async-signal-safe.
+void ArmTimeLimit(unsigned seconds) {
   struct sigaction action {};
-  action.sa_handler = OnDeadline;
+  action.sa_handler = OnTimeLimit;
   sigemptyset(&action.sa_mask);
   sigaction(SIGALRM, &action, nullptr);
   alarm(seconds);
 }
 
+// Async-signal-safe: the time limit, armed since the end began, ends the
+// process.
+[[noreturn]] void WaitForTimeLimit() {
+  for (;;) pause();
+}
+
+// Moves the end for the event, in one atomic step; a move that begins the end
+// or dooms the process also sets the cause's record, begun. A move that keeps
+// the state (ignored, refused, end now) changes nothing. Async-signal-safe.
+EndAction Move(EndEvent event, EndRecord begun = 0) {
+  EndRecord now = g_end.load();
+  for (;;) {
+    const EndMove move = NextEndMove(StateOf(now), event);
+    if (move.next == StateOf(now)) return move.action;
+    const bool sets_cause = move.action == EndAction::kBegin || move.action == EndAction::kDoom;
+    const EndRecord next = ((sets_cause ? begun : now) & ~EndRecord(0xf)) | EndRecord(move.next);
+    if (g_end.compare_exchange_weak(now, next)) return move.action;
+  }
+}
+
+// A move only the main thread makes, from a state only it leaves. Refused,
+// the end's own order is broken: the process ends with the cause's status
+// rather than go on from a state it is not in.
+void MoveOnMainThread(EndEvent event) {
+  if (Move(event) == EndAction::kGoOn) return;
+  std::fprintf(stderr, "korvo: the end was not where its next step expected it\n");
+  EndNow();
+}
+
 void OnTerminationSignal(int signal_number) {
   const int saved_errno = errno;
-  // A second signal, or one while an end is under way: the process ends now,
-  // by this signal.
-  if (g_end_signal.exchange(signal_number) != 0 || State() != EndState::kRunning) EndNow();
-  // The main thread may be stuck; the time limit holds either way.
-  ArmDeadline(kProcessEndLimitSeconds);
+  if (Move(EndEvent::kSignal, Begun(EndCause::kSignal, signal_number)) == EndAction::kEndNow)
+    EndBy(signal_number, 0);
+  // Begun here: the main thread, which may be stuck, goes on with it once it
+  // reads the pipe; the time limit holds either way.
+  ArmTimeLimit(kProcessEndLimitSeconds);
   const char byte = char(signal_number);
   [[maybe_unused]] const ssize_t written = write(g_signal_pipe[1], &byte, 1);
   errno = saved_errno;
@@ -100,10 +171,16 @@ void OnTerminationSignal(int signal_number) {
 
 // kSaving, then kExiting. On the main thread, outside every nested loop, or
 // inside one when the display went and the loop cannot be left.
-[[noreturn]] void FinishEnd() {
-  SetState(EndState::kSaving);
-  const bool runtime_may_end = !EndWork() || EndWork()();
-  SetState(EndState::kExiting);
+[[noreturn]] void SaveAndExit() {
+  bool runtime_may_end = true;
+  // A participant that saves may end others (the engine's downloads), or
+  // itself: its save runs from a copy.
+  while (!Participants().empty()) {
+    const std::function<bool()> save = Participants().back()->save();
+    Participants().pop_back();
+    runtime_may_end = save() && runtime_may_end;
+  }
+  MoveOnMainThread(EndEvent::kEndWorkDone);
   // The application object is never destroyed, so its end runs here.
   if (runtime_may_end) qt_call_post_routines();
   std::fflush(stdout);
@@ -111,106 +188,27 @@ void OnTerminationSignal(int signal_number) {
   EndNow();
 }
 
-// kRunning -> kAnsweringDialogs for the cause: its status, and its time limit
-// from now on. False when an end is already under way.
-bool BeginEnd(EndCause cause, int status_or_signal) {
-  if (State() != EndState::kRunning) return false;
-  g_end_cause = cause;
-  switch (cause) {
-    case EndCause::kWindowClosed:
-      g_end_code = status_or_signal;
-      break;
-    case EndCause::kRunOver:
-      g_end_code = 0;
-      break;
-    case EndCause::kSignal:
-      g_end_signal = status_or_signal;
-      // Only if raising it fails.
-      g_end_code = 128 + status_or_signal;
-      break;
-    case EndCause::kDisplayLost:
-      g_end_code = 1;
-      g_display_lost = true;
-      break;
-  }
-  SetState(EndState::kAnsweringDialogs);
-  ArmDeadline(kProcessEndLimitSeconds);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  return true;
+[[noreturn]] void FinishEnd() {
+  MoveOnMainThread(EndEvent::kLoopsReturned);
+  SaveAndExit();
 }
 
 void HideWindows() {
   for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
-  // The windows go from the screen now, not after the end work.
+  // The windows go from the screen now, not after the end work; no input
+  // reaches them meanwhile.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// Async-signal-safe: the time limit, armed since the end began, ends the
-// process.
-[[noreturn]] void WaitForDeadline() {
-  for (;;) pause();
-}
-
-// The display went, seen on the main thread, where nothing may go on from
-// here: Qt exits right after its warning, and Xlib cannot be used again.
-[[noreturn]] void EndForLostDisplay() {
-  g_display_lost = true;
-  BeginEnd(EndCause::kDisplayLost, 0);
-  // Inside a page's dialog too: the end work sees InNestedLoop() and leaves
-  // the engine be.
-  if (State() == EndState::kAnsweringDialogs) FinishEnd();
-  // The end work (or the runtime's end) was under way and stopped at its
-  // first use of the display: what it already handed to the engine's threads
-  // (the cookies' commit) is still being written, so the process ends at the
-  // time limit, not now.
-  WaitForDeadline();
-}
-
-// Qt ends the process with exit(1) right after its warning that the display
-// connection broke, running static destructors while Chromium's threads
-// live. The end takes over at Qt's first warning on the main thread once the
-// connection is broken. That warning may be about something that failed on
-// the dead connection first (the shared memory for a window's paint): in its
-// place, standard error gets the one line that says the display went.
-QtMessageHandler g_next_message_handler = nullptr;
-
-void EndOnDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  const int display_error =
-      type == QtWarningMsg && QThread::currentThread() == QCoreApplication::instance()->thread()
-          ? DisplayConnectionError()
-          : 0;
-  if (!display_error) {
-    if (g_next_message_handler) g_next_message_handler(type, context, message);
-    return;
-  }
-  SayDisplayConnectionBroke(display_error);
-  EndForLostDisplay();
-}
-
-// Qt finds a broken display connection in its X event source and exits on
-// the spot, which inside a page's dialog would tear the engine down under the
-// dialog's callback. This watch, ahead of Qt's source, sees it first while a
-// nested loop runs: the end begins, the dialogs are answered, and the loops
-// return.
-bool DisplayLostInNestedLoop() {
-  return InNestedLoop() && !g_display_lost && DisplayConnectionLost();
-}
-
-void BeginEndForLostDisplay() { RequestEnd(EndCause::kDisplayLost); }
-
-// An Xlib call found the connection broken; Xlib cannot be used again, so
-// nothing may go on from that call. On the main thread the end takes over
-// there; any other thread stops, and the time limit holds even if the main
-// thread waits for it.
-[[noreturn]] void StopOnXlibConnectionBroken() {
-  if (QThread::currentThread() == QCoreApplication::instance()->thread()) EndForLostDisplay();
-  g_display_lost = true;
-  if (State() == EndState::kRunning) {
-    g_end_code = 1;
-    ArmDeadline(kProcessEndLimitSeconds);
-  }
-  WaitForDeadline();
+// The end has begun (here, in a signal's handler, or on another thread):
+// steps 2 and 3 on the main thread.
+void GoOnWithEnd() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (!DisplayLost()) HideWindows();
+  if (!InNestedLoop()) FinishEnd();
+  AnswerNestedLoops();
+  AfterNestedLoops([] { FinishEnd(); });
 }
 
 void InstallTerminationSignalHandlers() {
@@ -224,6 +222,39 @@ void InstallTerminationSignalHandlers() {
 
 }  // namespace
 
+[[noreturn]] void EndForLostDisplay() {
+  g_display_lost = true;
+  for (;;) {
+    switch (Move(EndEvent::kDisplayLostHere, Begun(EndCause::kDisplayLost))) {
+      case EndAction::kBegin:
+        ArmTimeLimit(kProcessEndLimitSeconds);
+        [[fallthrough]];
+      case EndAction::kTakeOver:
+        // Now in kAnsweringDialogs: the next pass finishes the end here.
+        continue;
+      case EndAction::kFinish:
+        // Inside a page's dialog too: the engine's end sees InNestedLoop()
+        // and leaves the engine be.
+        SaveAndExit();
+      default:
+        // The end work (or the runtime's end) was under way and stopped at
+        // its first use of the display: what it already handed to the
+        // engine's threads (the cookies' commit) is still being written, so
+        // the process ends at the time limit, not now.
+        WaitForTimeLimit();
+    }
+  }
+}
+
+[[noreturn]] void DoomForLostDisplay() {
+  g_display_lost = true;
+  if (Move(EndEvent::kDisplayLostElsewhere, Begun(EndCause::kDisplayLost)) == EndAction::kDoom)
+    ArmTimeLimit(kProcessEndLimitSeconds);
+  WaitForTimeLimit();
+}
+
+bool DisplayLost() { return g_display_lost.load(); }
+
 void HandleProcessEnd() {
   if (!g_program_owns_end) {
     if (pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -234,11 +265,10 @@ void HandleProcessEnd() {
       char byte;
       while (read(g_signal_pipe[0], &byte, 1) > 0) {
       }
-      RequestEnd(EndCause::kSignal, g_end_signal.load());
+      // Once: a second signal ended the process in its handler.
+      if (CurrentEndState() == EndState::kAnsweringDialogs) GoOnWithEnd();
     });
-    g_next_message_handler = qInstallMessageHandler(EndOnDisplayLoss);
-    WatchAheadOfEvents(DisplayLostInNestedLoop, BeginEndForLostDisplay);
-    x11::OnXlibConnectionBroken(StopOnXlibConnectionBroken);
+    WatchForDisplayLoss();
   }
   InstallTerminationSignalHandlers();
 }
@@ -248,11 +278,10 @@ void ReclaimTerminationSignals() {
 }
 
 void RequestEnd(EndCause cause, int status_or_signal) {
-  if (!BeginEnd(cause, status_or_signal)) return;
-  if (!g_display_lost) HideWindows();
-  if (!InNestedLoop()) FinishEnd();
-  AnswerNestedLoops();
-  AfterNestedLoops([] { FinishEnd(); });
+  if (cause == EndCause::kDisplayLost) g_display_lost = true;
+  const EndAction action = Move(EndEvent::kRequest, Begun(cause, status_or_signal));
+  if (action == EndAction::kBegin) ArmTimeLimit(kProcessEndLimitSeconds);
+  if (action == EndAction::kBegin || action == EndAction::kTakeOver) GoOnWithEnd();
 }
 
 void EndRun() {
@@ -262,15 +291,23 @@ void EndRun() {
     QCoreApplication::exit(0);
 }
 
-EndState CurrentEndState() { return State(); }
+EndState CurrentEndState() { return StateOf(g_end.load()); }
 
-EndCause CurrentEndCause() { return g_end_cause; }
+std::optional<EndCause> CurrentEndCause() { return CauseOf(g_end.load()); }
 
-void SetProcessEndWork(std::function<bool()> work) { EndWork() = std::move(work); }
+EndParticipant::EndParticipant(std::function<bool()> save) : save_(std::move(save)) {
+  Participants().push_back(this);
+}
 
-void ExtendProcessEndLimit(unsigned seconds) { ArmDeadline(seconds); }
+EndParticipant::~EndParticipant() {
+  auto& participants = Participants();
+  participants.erase(std::remove(participants.begin(), participants.end(), this),
+                     participants.end());
+}
 
-bool EventLoopUsable() { return !g_display_lost; }
+void ExtendProcessEndLimit(unsigned seconds) { ArmTimeLimit(seconds); }
+
+bool EventLoopUsable() { return !DisplayLost(); }
 
 }  // namespace korvo::win
 

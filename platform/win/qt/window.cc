@@ -102,7 +102,7 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   // On the way out no window code runs any more.
-  if (korvo::win::ProcessEnding()) return 0;
+  if (!korvo::win::EndAdmits()) return 0;
   const korvo::win::WindowRecord* record = FindWindowRecord(hwnd);
   if (!record) return 0;
   // A copy: the handler may end the window, and the record with it.

@@ -138,7 +138,7 @@ class HelperApp : public CWinApp {
     CDialog main_window(kMainTemplate);
     main_window.Create(kMainTemplate);
     main_window.ShowWindow(SW_SHOW);
-    korvo::win::SetProcessEndWork([path] {
+    static korvo::win::EndParticipant saves_on_other_thread([path] {
       std::thread([path] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         std::ofstream(path) << "written";

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "qt/engine.h"
+#include "qt/profile_setup.h"
 
 namespace {
 

@@ -1,28 +1,35 @@
-// How the process ends. Every cause goes through one request, and the end
-// then moves once through its states, on the main thread:
+// How the process ends. Every cause goes through one coordinator, whose
+// states and moves are one table (qt/end_moves.h); each move is one atomic
+// step, so a signal, another thread and the main thread never both begin an
+// end.
 //
-//   kRunning --RequestEnd--> kAnsweringDialogs --loops returned--> kSaving --> kExiting
-//                  \________(no nested loop under way)________/
+// The end in order:
+// 1. A cause begins it (RequestEnd on the main thread, a termination signal
+//    in its handler, a lost display): kRunning -> kAnsweringDialogs, with the
+//    cause's status and, from that moment, its time limit. EndAdmits() now
+//    says no: no window message, bridge call, download report, load or
+//    display callback, new window or dialog reaches a client or the screen.
+// 2. The windows are hidden and every nested loop (a page's dialog, the About
+//    box) is answered as cancelled.
+// 3. Once the loops have returned, kSaving: each participant saves what it
+//    holds (a download being moved, the engine's storage), the latest joined
+//    first, so the engine, which the others use, goes last.
+// 4. kExiting: the runtime's own end, if every participant allows it, then
+//    the process ends with the cause's status (by the signal, for a signal).
 //
-// - kAnsweringDialogs: the windows are hidden and every nested loop (a page's
-//   dialog, the About box) is answered as cancelled; dialogs asked for from
-//   now on are answered at once without being shown, and no window message
-//   is delivered.
-// - kSaving: the end work runs (what pages stored goes to disk).
-// - kExiting: the runtime's own end, if the end work allows it, then the
-//   process ends with the cause's status.
-//
-// From the request on, the cause's time limit holds whatever the main thread
-// is doing: when it strikes, the process ends at once with the same status.
-// A display lost while the end work or the runtime's end runs stops them
-// where they are (Xlib cannot be used again); the process then ends at the
-// time limit, so that what they handed to other threads is still written.
-// A termination signal while an end is under way ends the process at once by
-// that signal; any other request then changes nothing. Implemented in
-// qt/process_end.cc.
+// The display lost on another thread dooms the process (kDoomed): the time
+// limit is armed with status 1, and the main thread takes the end over where
+// it next meets the broken connection. Lost on the main thread while the
+// participants or the runtime's end run, it stops them where they are (Xlib
+// cannot be used again); the process then ends at the time limit, so that
+// what they handed to other threads is still written. A termination signal
+// while an end is under way ends the process at once by that signal.
+// Implemented in qt/process_end.cc; the display-loss detectors in
+// qt/display_loss.cc.
 #pragma once
 
 #include <functional>
+#include <optional>
 
 namespace korvo::win {
 
@@ -33,10 +40,10 @@ enum class EndCause {
   kDisplayLost,   // the X connection broke: 1, and the event loop never turns again
 };
 
-enum class EndState { kRunning, kAnsweringDialogs, kSaving, kExiting };
+enum class EndState { kRunning, kDoomed, kAnsweringDialogs, kSaving, kExiting };
 
 // The longest the way out may take; then the process ends anyway, so a hung
-// engine never keeps an invisible process alive. The end work may ask for
+// engine never keeps an invisible process alive. A participant may ask for
 // more when it waits for something it knows will come (ExtendProcessEndLimit).
 inline constexpr unsigned kProcessEndLimitSeconds = 2;
 
@@ -60,19 +67,32 @@ void RequestEnd(EndCause cause, int status_or_signal = 0);
 void EndRun();
 
 EndState CurrentEndState();
-// The cause of the end under way; meaningless while kRunning.
-EndCause CurrentEndCause();
+// The cause of the end under way; none while kRunning.
+std::optional<EndCause> CurrentEndCause();
 
-// Whether the process is on its way out: a dialog asked for now is answered
-// at once instead of being shown.
-inline bool ProcessEnding() { return CurrentEndState() != EndState::kRunning; }
+// The one question every entry point asks before it acts on what a page, the
+// engine or the window system sent: no once the end has begun.
+inline bool EndAdmits() { return CurrentEndState() == EndState::kRunning; }
 
-// Work done once on the way out (kSaving), on the main thread, after every
-// window has been hidden. It returns whether the runtime's own end (Qt's post
-// routines) may follow: not when that would wait forever. Empty: nothing.
-void SetProcessEndWork(std::function<bool()> work);
+// Whatever holds a user's data in flight joins the end for as long as it
+// does. Its save runs once on the way out (kSaving), on the main thread,
+// after every window has been hidden, and says whether the runtime's own end
+// (Qt's post routines) may follow: not when that would wait forever. Main
+// thread only.
+class EndParticipant {
+ public:
+  explicit EndParticipant(std::function<bool()> save);
+  ~EndParticipant();
+  EndParticipant(const EndParticipant&) = delete;
+  EndParticipant& operator=(const EndParticipant&) = delete;
 
-// Gives the end work that many seconds from now instead.
+  const std::function<bool()>& save() const { return save_; }
+
+ private:
+  const std::function<bool()> save_;
+};
+
+// Gives the end that many seconds from now instead.
 void ExtendProcessEndLimit(unsigned seconds);
 
 // Whether the end work may turn the event loop: not once the display
