@@ -9,6 +9,7 @@
 #include "qt/qt_string.h"
 #include "qt/thread_check.h"
 #include "win/nested_loops.h"
+#include "win/process_end.h"
 #include "win/widget_handles.h"
 
 namespace korvo::cef {
@@ -124,20 +125,22 @@ void Browser::CloseBrowser(bool force_close) {
 
 CefWindowHandle Browser::GetWindowHandle() { return closed_ ? nullptr : handle_; }
 
+bool Browser::ReachesClient() const { return !closed_ && client_ && korvo::win::EndAdmits(); }
+
 CefRefPtr<CefDisplayHandler> Browser::DisplayHandler() {
-  return closed_ || !client_ ? nullptr : client_->GetDisplayHandler();
+  return ReachesClient() ? client_->GetDisplayHandler() : nullptr;
 }
 
 CefRefPtr<CefDownloadHandler> Browser::DownloadHandler() {
-  return closed_ || !client_ ? nullptr : client_->GetDownloadHandler();
+  return ReachesClient() ? client_->GetDownloadHandler() : nullptr;
 }
 
 CefRefPtr<CefLifeSpanHandler> Browser::LifeSpanHandler() {
-  return closed_ || !client_ ? nullptr : client_->GetLifeSpanHandler();
+  return ReachesClient() ? client_->GetLifeSpanHandler() : nullptr;
 }
 
 CefRefPtr<CefLoadHandler> Browser::LoadHandler() {
-  return closed_ || !client_ ? nullptr : client_->GetLoadHandler();
+  return ReachesClient() ? client_->GetLoadHandler() : nullptr;
 }
 
 void Browser::CloseWithView() {

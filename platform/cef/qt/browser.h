@@ -39,7 +39,8 @@ class Browser : public CefBrowser, public CefBrowserHost {
   void CloseBrowser(bool force_close) override;
   CefWindowHandle GetWindowHandle() override;
 
-  // The client's handlers while the browser is open, else null.
+  // The client's handlers while the browser is open and the process's end
+  // has not begun, else null: nothing reaches a client on the way out.
   CefRefPtr<CefDisplayHandler> DisplayHandler();
   CefRefPtr<CefDownloadHandler> DownloadHandler();
   CefRefPtr<CefLifeSpanHandler> LifeSpanHandler();
@@ -57,6 +58,7 @@ class Browser : public CefBrowser, public CefBrowserHost {
   void Discard();
 
  private:
+  bool ReachesClient() const;
   // OnBeforeClose, then the view goes.
   void FinishClose();
 

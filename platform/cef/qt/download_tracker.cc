@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
+#include <cstdio>
 #include <utility>
 
 #include "cef/cef_download_handler.h"
@@ -18,38 +19,20 @@
 #include "qt/reserved_paths.h"
 #include "qt/save_dialog.h"
 #include "qt/thread_check.h"
+#include "win/process_end.h"
 
 namespace korvo::cef {
 namespace {
 
-constexpr qint64 kSpeedWindowMs = 1000;
 // The engine writes a download into its target's name with this added until
 // the download is finished.
 constexpr char kEnginePartSuffix[] = ".download";
-
-// Immutable snapshot; shared freely.
-class DownloadItem : public CefDownloadItem {
- public:
-  explicit DownloadItem(DownloadState state) : state_(std::move(state)) {}
-
-  // CefDownloadItem methods:
-  bool IsValid() override { return true; }
-  bool IsInProgress() override { return state_.in_progress; }
-  bool IsComplete() override { return state_.complete; }
-  bool IsCanceled() override { return state_.canceled; }
-  std::int64_t GetCurrentSpeed() override { return state_.speed; }
-  int GetPercentComplete() override { return state_.percent; }
-  std::int64_t GetTotalBytes() override { return state_.total; }
-  std::int64_t GetReceivedBytes() override { return state_.received; }
-  CefString GetFullPath() override { return FromQString(state_.full_path); }
-  CefString GetURL() override { return FromQString(state_.url); }
-  CefString GetSuggestedFileName() override { return FromQString(state_.suggested_name); }
-
- private:
-  const DownloadState state_;
-
-  IMPLEMENT_REFCOUNTING(DownloadItem);
-};
+// As the process ends, a move that will be over within this time is let
+// finish; a longer one (a large file to a slow stick) is stopped.
+constexpr qint64 kFinishMoveAtEndMs = 5000;
+// How long the end lets a move go on whose rest it cannot time (a rename
+// flushing the file, a copy just begun).
+constexpr qint64 kUntimedMoveAtEndMs = 1000;
 
 // Lets a download handler cancel a running download; does nothing once the
 // engine has dropped the download.
@@ -95,14 +78,14 @@ void TellFileKept(QWidget* view, const QString& chosen, const QString& error, co
   ShowOwnedDialog(box);
 }
 
-}  // namespace
-
-bool DownloadState::operator==(const DownloadState& other) const {
-  return in_progress == other.in_progress && complete == other.complete &&
-         canceled == other.canceled && speed == other.speed && percent == other.percent &&
-         total == other.total && received == other.received && full_path == other.full_path &&
-         url == other.url && suggested_name == other.suggested_name;
+// How long the end lets a move go on before it stops it.
+qint64 MoveWaitAtEnd(qint64 remaining_ms) {
+  if (remaining_ms < 0) return kUntimedMoveAtEndMs;
+  // Half as long again covers a device that slows down.
+  return remaining_ms <= kFinishMoveAtEndMs ? remaining_ms * 3 / 2 : 0;
 }
+
+}  // namespace
 
 DownloadTracker::DownloadTracker(CefRefPtr<Browser> browser, QWebEngineDownloadRequest* request,
                                  std::shared_ptr<ReservedPaths> reserved)
@@ -134,10 +117,12 @@ void DownloadTracker::SaveTo(const QString& path) {
   request_->setDownloadDirectory(target.absolutePath());
   request_->setDownloadFileName(target.fileName());
   request_->accept();
+  if (part_path_.isEmpty())
+    target_path_ = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
 }
 
 void DownloadTracker::AskWhereToSave(const QString& wanted_path) {
-  phase_ = DownloadPhase::kAsking;
+  MoveTo(DownloadPhase::kAsking);
   // Not a name another download will end at.
   const QString proposed_path = reserved_->FreeLike(wanted_path, this, true);
   reserved_->Reserve(proposed_path, this);
@@ -159,31 +144,52 @@ void DownloadTracker::CancelAsking() {
 void DownloadTracker::EndResumed() {
   REQUIRE_UI_THREAD();
   resumed_elsewhere_ = true;
-  Fail();
+  MoveTo(DownloadPhase::kFailed);
   ScheduleReport();
 }
 
 CefRefPtr<CefDownloadItem> DownloadTracker::Snapshot() const {
-  return new DownloadItem(CurrentState());
+  return DownloadItemOf(CurrentReport());
 }
 
 QString DownloadTracker::SuggestedName() const {
   return SafeDownloadFileName(request_->suggestedFileName());
 }
 
-DownloadState DownloadTracker::CurrentState() const {
+bool DownloadTracker::MoveTo(DownloadPhase next) {
+  const DownloadPhase previous = phase_;
+  if (!DownloadPhaseMoveAllowed(previous, next)) return false;
+  phase_ = next;
+  // The answer left to give is no longer asked for; a dialog answered later
+  // finds the download past kAsking.
+  if (previous == DownloadPhase::kAsking && save_dialog_) save_dialog_->reject();
+  if (previous == DownloadPhase::kMoving) {
+    end_participant_.reset();
+    move_.reset();
+  }
+  if (next == DownloadPhase::kMoving) {
+    // The chosen file replaces whatever was there (the save dialog asked), in
+    // one step, so that a failure leaves the old file as it was.
+    move_ = FileMove::Start(part_path_, target_path_, this,
+                            [this](const QString& error) { OnMoved(error); });
+    end_participant_ = std::make_unique<korvo::win::EndParticipant>([this] { return SaveAtEnd(); });
+  }
+  if (DownloadOver(next)) {
+    RemovePartFile();
+    reserved_->Release(this);
+  }
+  return true;
+}
+
+DownloadReport DownloadTracker::CurrentReport() const {
   const bool running = request_->state() == QWebEngineDownloadRequest::DownloadInProgress;
-  DownloadState item =
+  DownloadReport report =
       ReportOf(phase_, {request_->receivedBytes(), qMax(request_->totalBytes(), announced_total_),
                         running ? speed_.BytesPerSecond() : 0});
-  if (!chosen_path_.isEmpty())
-    item.full_path = chosen_path_;
-  else if (part_path_.isEmpty() &&
-           request_->state() != QWebEngineDownloadRequest::DownloadRequested)
-    item.full_path = QDir(request_->downloadDirectory()).filePath(request_->downloadFileName());
-  item.url = request_->url().toString();
-  item.suggested_name = SuggestedName();
-  return item;
+  report.full_path = target_path_;
+  report.url = request_->url().toString();
+  report.suggested_name = SuggestedName();
+  return report;
 }
 
 void DownloadTracker::PauseWhileAsking() {
@@ -197,15 +203,17 @@ void DownloadTracker::OnUserAnswer(const QString& chosen) {
   // The first answer counts: the dialog may go after the download was
   // cancelled.
   if (phase_ != DownloadPhase::kAsking) return;
+  // Answered: nothing is left to close.
+  save_dialog_.clear();
   if (chosen.isEmpty()) {
-    End(DownloadPhase::kCancelled);
+    MoveTo(DownloadPhase::kCancelled);
     request_->cancel();
   } else {
-    phase_ = DownloadPhase::kDownloading;
     // The dialog asked before replacing a file that is there, but not about
     // the place another download under way will end at.
-    chosen_path_ = reserved_->FreeLike(chosen, this, true);
-    reserved_->Reserve(chosen_path_, this);
+    target_path_ = reserved_->FreeLike(chosen, this, true);
+    reserved_->Reserve(target_path_, this);
+    MoveTo(DownloadPhase::kDownloading);
     if (request_->isPaused()) request_->resume();
     FinishOnceWhole();
   }
@@ -219,12 +227,12 @@ void DownloadTracker::OnStateChanged() {
       // The engine would resume it later by itself, asking anew where it
       // goes; an interrupted download ends here instead, its part file with
       // it.
-      Fail();
+      MoveTo(DownloadPhase::kFailed);
       request_->cancel();
       break;
     case QWebEngineDownloadRequest::DownloadCancelled:
       if (phase_ == DownloadPhase::kDownloading || phase_ == DownloadPhase::kAsking)
-        End(DownloadPhase::kCancelled);
+        MoveTo(DownloadPhase::kCancelled);
       break;
     case QWebEngineDownloadRequest::DownloadCompleted:
       FinishOnceWhole();
@@ -244,52 +252,61 @@ void DownloadTracker::FinishOnceWhole() {
   // from has the engine call the download finished, short as it is (and set
   // its total to what arrived): it failed, and the short file goes.
   if (request_->receivedBytes() < announced_total_) {
-    if (part_path_.isEmpty())
-      QFile::remove(QDir(request_->downloadDirectory()).filePath(request_->downloadFileName()));
-    Fail();
+    if (part_path_.isEmpty()) QFile::remove(target_path_);
+    MoveTo(DownloadPhase::kFailed);
     return;
   }
-  if (part_path_.isEmpty()) {
-    End(DownloadPhase::kSaved);
-    return;
-  }
-  // The chosen file replaces whatever was there (the save dialog asked), in
-  // one step, so that a failure leaves the old file as it was.
-  phase_ = DownloadPhase::kMoving;
-  MoveFile(part_path_, chosen_path_, this, [this](const QString& error) { OnMoved(error); });
+  MoveTo(part_path_.isEmpty() ? DownloadPhase::kSaved : DownloadPhase::kMoving);
 }
 
 void DownloadTracker::OnMoved(const QString& error) {
   REQUIRE_UI_THREAD();
-  if (phase_ != DownloadPhase::kMoving) return;
+  // Once the end has begun, the move is the end's to settle.
+  if (phase_ != DownloadPhase::kMoving || !korvo::win::EndAdmits()) return;
   if (error.isEmpty()) {
-    End(DownloadPhase::kSaved);
+    MoveTo(DownloadPhase::kSaved);
   } else {
     // The part file is the only whole copy: it stays, as a file of its own
     // in its folder, and the user hears where.
-    const QString kept = reserved_->FreeLike(
-        QFileInfo(part_path_).dir().filePath(QFileInfo(chosen_path_).fileName()), this, false);
-    if (QDir().rename(part_path_, kept)) {
-      part_path_.clear();
-      TellFileKept(browser_->view(), chosen_path_, error, kept);
-    }
-    Fail();
+    if (const QString kept = KeepPartFile(); !kept.isEmpty())
+      TellFileKept(browser_->view(), target_path_, error, kept);
+    MoveTo(DownloadPhase::kFailed);
   }
   ScheduleReport();
 }
 
-void DownloadTracker::Fail() { End(DownloadPhase::kFailed); }
+bool DownloadTracker::SaveAtEnd() {
+  const qint64 wait_ms = MoveWaitAtEnd(move_->RemainingMs());
+  korvo::win::ExtendProcessEndLimit(unsigned((wait_ms + 999) / 1000) +
+                                    korvo::win::kProcessEndLimitSeconds);
+  if (move_->FinishWithin(wait_ms) == FileMove::Outcome::kMoved) {
+    // The moving thread may not have come to it.
+    QFile::remove(part_path_);
+    MoveTo(DownloadPhase::kSaved);
+  } else {
+    const QString kept = KeepPartFile();
+    if (!kept.isEmpty())
+      std::fprintf(stderr,
+                   "korvo: \"%s\" was still being written when the program ended; the "
+                   "whole file is kept as \"%s\"\n",
+                   qPrintable(target_path_), qPrintable(kept));
+    MoveTo(DownloadPhase::kFailed);
+  }
+  return true;
+}
 
-void DownloadTracker::End(DownloadPhase phase) {
-  phase_ = phase;
-  RemovePartFile();
-  reserved_->Release(this);
+QString DownloadTracker::KeepPartFile() {
+  const QString kept = reserved_->FreeLike(
+      QFileInfo(part_path_).dir().filePath(QFileInfo(target_path_).fileName()), this, false);
+  if (!QDir().rename(part_path_, kept)) return QString();
+  part_path_.clear();
+  return kept;
 }
 
 void DownloadTracker::RemovePartFile() {
-  if (part_path_.isEmpty() || phase_ == DownloadPhase::kSaved) return;
-  // A move under way leaves its copy beside the chosen file.
-  if (phase_ == DownloadPhase::kMoving) QFile::remove(CopyPathFor(chosen_path_));
+  // A move under way holds the only whole copy; the process's end settles it.
+  if (part_path_.isEmpty() || phase_ == DownloadPhase::kSaved || phase_ == DownloadPhase::kMoving)
+    return;
   QFile::remove(part_path_);
   QFile::remove(part_path_ + kEnginePartSuffix);
 }
@@ -304,71 +321,38 @@ void DownloadTracker::ScheduleReport() {
 void DownloadTracker::ReportChange() {
   REQUIRE_UI_THREAD();
   report_scheduled_ = false;
+  if (!korvo::win::EndAdmits()) return;
   speed_.Add(clock_.elapsed(), request_->receivedBytes());
   if (phase_ == DownloadPhase::kAsking) return;
-  DownloadState state = CurrentState();
+  DownloadReport report = CurrentReport();
   // Started, but nothing known yet: the first report comes with the first
   // data, and with the size when the server sent one.
-  if (state.in_progress && state.received == 0 && state.total < 0) return;
-  if (!state.complete && state.total > 0 && state.received >= state.total) {
+  if (report.in_progress && report.received == 0 && report.total < 0) return;
+  if (!report.complete && report.total > 0 && report.received >= report.total) {
     // Every byte arrived, but the file is whole only once it is finished on
     // disk: the page hears 100 % with the completion.
-    if (state.in_progress) return;
-    KeepReportedProgress(state);
-  } else if (!state.complete && last_reported_ && state.received < last_reported_->received) {
+    if (report.in_progress) return;
+    KeepReportedProgress(report);
+  } else if (!report.complete && last_reported_ && report.received < last_reported_->received) {
     // The engine's counts of a download that stopped may drop to nothing; it
     // did not start over.
-    KeepReportedProgress(state);
+    KeepReportedProgress(report);
   }
-  if (!(last_reported_ == state)) {
-    last_reported_ = state;
+  if (!(last_reported_ == report)) {
+    last_reported_ = report;
     if (CefRefPtr<CefDownloadHandler> handler = browser_->DownloadHandler())
-      handler->OnDownloadUpdated(browser_.get(), new DownloadItem(state),
+      handler->OnDownloadUpdated(browser_.get(), DownloadItemOf(report),
                                  new DownloadItemCallback(request_));
   }
   // Over and told: the engine's request goes, and this tracker with it, so
   // that a long run does not keep every download it ever made.
-  const bool over = phase_ == DownloadPhase::kSaved || phase_ == DownloadPhase::kFailed ||
-                    phase_ == DownloadPhase::kCancelled;
-  if (over && (request_->isFinished() || resumed_elsewhere_)) request_->deleteLater();
+  if (DownloadOver(phase_) && (request_->isFinished() || resumed_elsewhere_))
+    request_->deleteLater();
 }
 
-void DownloadTracker::KeepReportedProgress(DownloadState& state) const {
-  state.received = last_reported_ ? last_reported_->received : 0;
-  state.percent = last_reported_ ? last_reported_->percent : 0;
-}
-
-DownloadState ReportOf(DownloadPhase phase, const DownloadProgress& progress) {
-  DownloadState item;
-  item.in_progress = phase == DownloadPhase::kDownloading || phase == DownloadPhase::kMoving;
-  item.complete = phase == DownloadPhase::kSaved;
-  item.canceled = phase == DownloadPhase::kCancelled;
-  item.received = progress.received;
-  // While it runs, the engine gives 0 (or -1) for a size it does not know; a
-  // saved download has received all there was, known or not.
-  if (progress.total > 0)
-    item.total = progress.total;
-  else if (item.complete)
-    item.total = item.received;
-  if (item.total > 0)
-    item.percent = int(item.received * 100 / item.total);
-  else if (item.complete)
-    item.percent = 100;
-  item.speed = phase == DownloadPhase::kDownloading ? progress.speed : 0;
-  return item;
-}
-
-void SpeedMeter::Add(qint64 time_ms, qint64 received_bytes) {
-  samples_.push_back({time_ms, received_bytes});
-  while (samples_.size() > 2 && samples_[1].time_ms <= time_ms - kSpeedWindowMs)
-    samples_.pop_front();
-}
-
-qint64 SpeedMeter::BytesPerSecond() const {
-  if (samples_.size() < 2) return 0;
-  const qint64 elapsed = samples_.back().time_ms - samples_.front().time_ms;
-  if (elapsed <= 0) return 0;
-  return (samples_.back().bytes - samples_.front().bytes) * 1000 / elapsed;
+void DownloadTracker::KeepReportedProgress(DownloadReport& report) const {
+  report.received = last_reported_ ? last_reported_->received : 0;
+  report.percent = last_reported_ ? last_reported_->percent : 0;
 }
 
 }  // namespace korvo::cef

@@ -14,6 +14,7 @@
 #include "qt/qt_string.h"
 #include "qt/reserved_paths.h"
 #include "qt/thread_check.h"
+#include "win/process_end.h"
 
 namespace korvo::cef {
 namespace {
@@ -87,6 +88,11 @@ void Downloads::CancelAskingFor(const Browser* browser) {
 
 void Downloads::OnDownloadRequested(QWebEngineDownloadRequest* request) {
   REQUIRE_UI_THREAD();
+  // Nothing new starts on the way out.
+  if (!korvo::win::EndAdmits()) {
+    request->cancel();
+    return;
+  }
   // The engine resumes an interrupted download by itself as a new request:
   // the user chose no place for it, so it is not resumed, and the request
   // goes, which the engine does not do for one cancelled in this signal.
@@ -106,7 +112,10 @@ void Downloads::OnDownloadRequested(QWebEngineDownloadRequest* request) {
     return;
   }
   auto* tracker = new DownloadTracker(browser, request, reserved_);
-  trackers_.insert(request->id(), tracker);
+  const quint32 id = request->id();
+  trackers_.insert(id, tracker);
+  // A finished download leaves nothing behind here.
+  connect(tracker, &QObject::destroyed, this, [this, id] { trackers_.remove(id); });
   // The engine's own target is the server's name joined to the profile's
   // folder, "../" and all: the handler and the dialog get the safe name in
   // that folder instead.

@@ -40,7 +40,8 @@ class Downloads : public QObject {
   QWebEngineProfile* const profile_;  // the engine's, which outlives this
   // Shared with the trackers, which the engine may delete after this.
   const std::shared_ptr<ReservedPaths> reserved_;
-  // By the engine's download id; each a child of its request.
+  // The downloads under way, by the engine's download id; each a child of its
+  // request, and gone from here with it.
   QHash<quint32, QPointer<DownloadTracker>> trackers_;
 };
 

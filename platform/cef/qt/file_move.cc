@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -13,10 +14,14 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <thread>
 
 namespace korvo::cef {
 namespace {
+
+// A copy is timed only once it has run this long.
+constexpr qint64 kSpeedKnownAfterMs = 100;
 
 QByteArray Bytes(const QString& path) { return QFile::encodeName(path); }
 
@@ -30,76 +35,32 @@ void FlushFolder(const QByteArray& folder) {
   }
 }
 
-// On the worker thread: copy, flush, rename into place, flush the folder.
-// Returns 0 or the errno of what failed; the copy goes on failure.
-int CopyInto(const QByteArray& from, const QByteArray& copy, const QByteArray& to,
-             const QByteArray& folder) {
-  const int in = open(from.constData(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return errno;
-  const int out = open(copy.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (out < 0) {
-    const int error = errno;
-    close(in);
-    return error;
+// Writes all of the buffer; 0 or the errno.
+int WriteAll(int out, const char* buffer, ssize_t size) {
+  for (ssize_t written = 0; written < size;) {
+    const ssize_t put = write(out, buffer + written, size_t(size - written));
+    if (put < 0 && errno != EINTR) return errno;
+    if (put > 0) written += put;
   }
-  int error = 0;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = read(in, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    for (ssize_t written = 0; written < got && !error;) {
-      const ssize_t put = write(out, buffer + written, size_t(got - written));
-      if (put < 0 && errno != EINTR) error = errno;
-      if (put > 0) written += put;
-    }
-    if (error) break;
-  }
-  close(in);
-  if (!error && fsync(out) != 0) error = errno;
-  if (close(out) != 0 && !error) error = errno;
-  if (!error && rename(copy.constData(), to.constData()) != 0) error = errno;
-  if (error) {
-    unlink(copy.constData());
-    return error;
-  }
-  FlushFolder(folder);
-  unlink(from.constData());
   return 0;
-}
-
-// On the worker thread. The data reaches the device before the rename does:
-// after a power cut the name never stands for an empty file.
-int MoveInto(const QByteArray& from, const QByteArray& copy, const QByteArray& to,
-             const QByteArray& folder) {
-  if (const int file = open(from.constData(), O_RDONLY | O_CLOEXEC); file >= 0) {
-    fsync(file);
-    close(file);
-  }
-  if (rename(from.constData(), to.constData()) == 0) {
-    FlushFolder(folder);
-    return 0;
-  }
-  return errno == EXDEV ? CopyInto(from, copy, to, folder) : errno;
 }
 
 }  // namespace
 
-QString CopyPathFor(const QString& to) {
-  const QFileInfo target(to);
-  return target.dir().filePath(QStringLiteral(".%1.copy").arg(target.fileName()));
+FileMove::FileMove(const QString& from, const QString& to)
+    : from_(Bytes(from)),
+      copy_(Bytes(CopyPathFor(to))),
+      to_(Bytes(to)),
+      folder_(Bytes(QFileInfo(to).absolutePath())) {
+  clock_.start();
 }
 
-void MoveFile(const QString& from, const QString& to, QObject* context,
-              std::function<void(const QString& error)> done) {
-  std::thread([from = Bytes(from), copy = Bytes(CopyPathFor(to)), to = Bytes(to),
-               folder = Bytes(QFileInfo(to).absolutePath()), guard = QPointer<QObject>(context),
-               done = std::move(done)] {
-    const int error = MoveInto(from, copy, to, folder);
+std::shared_ptr<FileMove> FileMove::Start(const QString& from, const QString& to, QObject* context,
+                                          std::function<void(const QString& error)> done) {
+  auto move = std::make_shared<FileMove>(from, to);
+  std::thread([move, guard = QPointer<QObject>(context), done = std::move(done)] {
+    const int error = move->Run();
+    if (move->stop_) return;
     // The context is looked at on the UI thread only; dropped when it went.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
@@ -108,6 +69,100 @@ void MoveFile(const QString& from, const QString& to, QObject* context,
         },
         Qt::QueuedConnection);
   }).detach();
+  return move;
+}
+
+QString FileMove::CopyPathFor(const QString& to) {
+  const QFileInfo target(to);
+  return target.dir().filePath(QStringLiteral(".%1.copy").arg(target.fileName()));
+}
+
+int FileMove::Run() {
+  // The data reaches the device before the rename does: after a power cut
+  // the name never stands for an empty file.
+  if (const int file = open(from_.constData(), O_RDONLY | O_CLOEXEC); file >= 0) {
+    fsync(file);
+    close(file);
+  }
+  int error =
+      Commit([this] { return rename(from_.constData(), to_.constData()) == 0 ? 0 : errno; });
+  if (error == EXDEV) error = CopyInto();
+  if (!error) FlushFolder(folder_);
+  return error;
+}
+
+int FileMove::Commit(const std::function<int()>& step) {
+  std::lock_guard lock(mutex_);
+  if (stop_) return ECANCELED;
+  const int error = step();
+  if (error != EXDEV) {
+    outcome_ = error ? Outcome::kFailed : Outcome::kMoved;
+    over_.notify_all();
+  }
+  return error;
+}
+
+int FileMove::CopyInto() {
+  const int in = open(from_.constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return Commit([] { return errno; });
+  struct stat source {};
+  if (fstat(in, &source) == 0) size_ = source.st_size;
+  copy_began_ms_ = clock_.elapsed();
+  int out = -1;
+  {
+    // Made under the lock, so that a stop either finds the copy or keeps it
+    // from being made.
+    std::lock_guard lock(mutex_);
+    if (!stop_) out = open(copy_.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    copy_made_ = out >= 0;
+  }
+  int error = out < 0 ? (stop_ ? ECANCELED : errno) : 0;
+  char buffer[1 << 16];
+  while (!error && !stop_) {
+    const ssize_t got = read(in, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno != EINTR) error = errno;
+      continue;
+    }
+    error = WriteAll(out, buffer, got);
+    copied_ += got;
+  }
+  close(in);
+  if (out >= 0) {
+    if (!error && !stop_ && fsync(out) != 0) error = errno;
+    if (close(out) != 0 && !error) error = errno;
+  }
+  error = Commit([&] {
+    if (!error && rename(copy_.constData(), to_.constData()) != 0) error = errno;
+    if (error) unlink(copy_.constData());
+    return error;
+  });
+  if (error == ECANCELED) return error;
+  if (!error) unlink(from_.constData());
+  return error;
+}
+
+FileMove::Outcome FileMove::FinishWithin(qint64 limit_ms) {
+  std::unique_lock lock(mutex_);
+  over_.wait_for(lock, std::chrono::milliseconds(limit_ms),
+                 [this] { return outcome_ != Outcome::kUnderWay; });
+  if (outcome_ != Outcome::kUnderWay) return outcome_;
+  stop_ = true;
+  outcome_ = Outcome::kStopped;
+  // The moving thread may still write to it; the name goes now, and the
+  // space with the process.
+  if (copy_made_) unlink(copy_.constData());
+  return outcome_;
+}
+
+qint64 FileMove::RemainingMs() const {
+  const qint64 size = size_;
+  const qint64 copied = copied_;
+  const qint64 began = copy_began_ms_;
+  const qint64 elapsed = clock_.elapsed() - began;
+  if (began < 0 || size < 0 || copied <= 0 || elapsed < kSpeedKnownAfterMs) return -1;
+  return (size - copied) * elapsed / copied;
 }
 
 }  // namespace korvo::cef

@@ -14,6 +14,7 @@
 #include "qt/qt_string.h"
 #include "qt/thread_check.h"
 #include "qt/v8_value.h"
+#include "win/process_end.h"
 
 namespace korvo::cef {
 namespace {
@@ -207,6 +208,8 @@ BridgeEndpoint::BridgeEndpoint(QObject* parent) : QObject(parent) {}
 
 void BridgeEndpoint::invoke(const QString& name, const QJsonValue& arguments) {
   REQUIRE_UI_THREAD();
+  // A call that arrives on the way out is not the page's to make any more.
+  if (!korvo::win::EndAdmits()) return;
   CefRefPtr<CefV8Handler> handler = Extensions().HandlerFor(name);
   if (!handler) return;
   const std::optional<CefV8ValueList> values = ParseBridgeArguments(arguments);

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "qt/download_report.h"
 
-#include "qt/download_tracker.h"
+#include <gtest/gtest.h>
 
 namespace {
 
 using korvo::cef::DownloadPhase;
 using korvo::cef::DownloadProgress;
-using korvo::cef::DownloadState;
+using korvo::cef::DownloadReport;
 using korvo::cef::ReportOf;
 
 // What the download handler is told in each phase of a download's life.
@@ -62,7 +62,7 @@ TEST(DownloadReportTest, FollowsFromThePhase) {
       {"cancelled", DownloadPhase::kCancelled, {100, 600, 150}, false, false, true, 16, 600, 0},
   };
   for (const auto& c : cases) {
-    const DownloadState item = ReportOf(c.phase, c.progress);
+    const DownloadReport item = ReportOf(c.phase, c.progress);
     EXPECT_EQ(item.in_progress, c.in_progress) << c.name;
     EXPECT_EQ(item.complete, c.complete) << c.name;
     EXPECT_EQ(item.canceled, c.canceled) << c.name;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "qt/speed_meter.h"
 
-#include "qt/download_tracker.h"
+#include <gtest/gtest.h>
 
 namespace {
 
