@@ -100,6 +100,69 @@ bool CutShortBefore(const QByteArray& log, qint64 position, qint64 next, bool in
          next < position + kHeaderSize + length;
 }
 
+// One step of a walk through a log's records.
+struct LogStep {
+  enum Kind { kRecord, kUnreadable, kEnd } kind = kEnd;
+  qint64 position = 0;  // where the record, or the bytes that do not read, start
+  PhysicalRecord record{};
+  // After bytes that do not read: where the next whole record starts, if
+  // one does.
+  std::optional<qint64> next;
+};
+
+// Walks a log's physical records in order, as LevelDB's reader does: a
+// block's last bytes that cannot hold a header and the zeros a writer left
+// unused up to the next block are passed over; bytes that do not read are
+// one step, and the walk goes on at the next whole record after them. Each
+// byte is looked at a bounded number of times, whatever the log's length.
+class LogWalker {
+ public:
+  explicit LogWalker(const QByteArray& log) : log_(log), last_nonzero_(LastNonzero(log)) {}
+
+  LogStep Next() {
+    while (position_ < log_.size()) {
+      const qint64 left_in_block = kBlockSize - position_ % kBlockSize;
+      if (left_in_block < kHeaderSize || UnusedToBlockEnd()) {
+        position_ += left_in_block;
+        continue;
+      }
+      LogStep step;
+      step.position = position_;
+      if (const std::optional<PhysicalRecord> record = RecordAt(log_, position_)) {
+        step.kind = LogStep::kRecord;
+        step.record = *record;
+        position_ += kHeaderSize + record->length;
+        return step;
+      }
+      step.kind = LogStep::kUnreadable;
+      step.next = NextWholeRecord(log_, position_);
+      position_ = step.next.value_or(log_.size());
+      return step;
+    }
+    return LogStep{};
+  }
+
+ private:
+  static qint64 LastNonzero(const QByteArray& log) {
+    qint64 last = log.size() - 1;
+    while (last >= 0 && log[last] == '\0') --last;
+    return last;
+  }
+
+  // A header of zeros with more than zeros after it: space a writer left
+  // unused. (Zeros to the end of the log are a write cut short: what the
+  // engine appends after them would be skipped with them.)
+  bool UnusedToBlockEnd() const {
+    if (position_ > last_nonzero_ || log_.size() - position_ < kHeaderSize) return false;
+    const char* header = log_.constData() + position_;
+    return std::all_of(header, header + kHeaderSize, [](char byte) { return byte == '\0'; });
+  }
+
+  const QByteArray& log_;
+  const qint64 last_nonzero_;
+  qint64 position_ = 0;
+};
+
 // Reads LevelDB's varints and length-prefixed slices from a record.
 class FieldReader {
  public:
@@ -202,23 +265,14 @@ QList<QByteArray> WholeRecords(const QByteArray& log) {
   QList<QByteArray> records;
   QByteArray fragments;
   bool in_fragments = false;
-  for (qint64 position = 0; position < log.size();) {
-    const qint64 left_in_block = kBlockSize - position % kBlockSize;
-    if (left_in_block < kHeaderSize) {
-      position += left_in_block;
-      continue;
-    }
-    const std::optional<PhysicalRecord> record = RecordAt(log, position);
-    if (!record) {
-      const std::optional<qint64> next = NextWholeRecord(log, position);
-      if (!next) break;
+  LogWalker walker(log);
+  for (LogStep step = walker.Next(); step.kind != LogStep::kEnd; step = walker.Next()) {
+    if (step.kind == LogStep::kUnreadable) {
       in_fragments = false;
-      position = *next;
       continue;
     }
-    const QByteArray data = log.mid(position + kHeaderSize, record->length);
-    position += kHeaderSize + record->length;
-    switch (record->type) {
+    const QByteArray data = log.mid(step.position + kHeaderSize, step.record.length);
+    switch (step.record.type) {
       case kFullType:
         records.append(data);
         in_fragments = false;
@@ -269,47 +323,30 @@ QByteArray LogOf(const QList<QByteArray>& records) {
 LogScan ScanLog(const QByteArray& log) {
   LogScan scan;
   bool in_fragments = false;
-  for (qint64 position = 0; position < log.size();) {
-    const qint64 left_in_block = kBlockSize - position % kBlockSize;
-    if (left_in_block < kHeaderSize) {
-      position += left_in_block;
-      continue;
-    }
-    // Zeros up to the next block: space a writer left unused. (Zeros to the
-    // end of the log are a write cut short: what the engine appends after
-    // them would be skipped with them.)
-    const bool zeros_to_the_end = log.mid(position).count('\0') == log.size() - position;
-    if (!zeros_to_the_end && log.size() - position >= kHeaderSize &&
-        log.mid(position, kHeaderSize) == QByteArray(kHeaderSize, '\0')) {
-      position += left_in_block;
-      continue;
-    }
-    const std::optional<PhysicalRecord> record = RecordAt(log, position);
-    if (!record) {
-      const std::optional<qint64> next = NextWholeRecord(log, position);
-      if (!next) {
+  LogWalker walker(log);
+  for (LogStep step = walker.Next(); step.kind != LogStep::kEnd; step = walker.Next()) {
+    if (step.kind == LogStep::kUnreadable) {
+      if (!step.next) {
         if (scan.condition == LogCondition::kSound) scan.condition = LogCondition::kTornTail;
         return scan;
       }
-      if (!CutShortBefore(log, position, *next, in_fragments)) {
+      if (!CutShortBefore(log, step.position, *step.next, in_fragments)) {
         scan.condition = LogCondition::kDamaged;
         return scan;
       }
       scan.condition = LogCondition::kFailedWrites;
       in_fragments = false;
-      position = *next;
       continue;
     }
-    const bool follows = record->type == kMiddleType || record->type == kLastType;
+    const bool follows = step.record.type == kMiddleType || step.record.type == kLastType;
     if (follows && !in_fragments) {
       scan.condition = LogCondition::kDamaged;
       return scan;
     }
     // A new write where a write's fragments broke off at a block's end.
     if (!follows && in_fragments) scan.condition = LogCondition::kFailedWrites;
-    position += kHeaderSize + record->length;
-    in_fragments = record->type == kFirstType || record->type == kMiddleType;
-    if (!in_fragments) scan.sound_length = position;
+    in_fragments = step.record.type == kFirstType || step.record.type == kMiddleType;
+    if (!in_fragments) scan.sound_length = step.position + kHeaderSize + step.record.length;
   }
   if (in_fragments && scan.condition == LogCondition::kSound)
     scan.condition = LogCondition::kTornTail;

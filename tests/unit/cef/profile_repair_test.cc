@@ -4,8 +4,11 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <limits>
 
 #include "qt/leveldb_files.h"
 
@@ -183,6 +186,35 @@ TEST(LevelDbLogTest, WholeRecordsPassOverWhatDoesNotReadBack) {
   EXPECT_EQ(ScanLog(full_disk).condition, LogCondition::kFailedWrites);
   EXPECT_EQ(ScanLog(garbled_fragment).condition, LogCondition::kDamaged);
   EXPECT_EQ(LogOf({"before", big, "after"}), failed.log() + after.log());
+}
+
+// A profile used for days holds a log of tens of thousands of small writes,
+// scanned at every start: eight times the records take about eight times as
+// long, not sixty-four (the best of a few runs each, so a busy machine
+// cannot make it fail).
+TEST(LevelDbLogTest, ScanTimeGrowsWithTheLogsLength) {
+  const auto log_of = [](int records) {
+    LogWriter writer;
+    for (int i = 0; i < records; ++i)
+      writer.Add("key-" + QByteArray::number(i) + QByteArray(140, 'v'));
+    return writer.log();
+  };
+  const auto best_scan_ns = [](const QByteArray& log) {
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 5; ++run) {
+      QElapsedTimer timer;
+      timer.start();
+      const korvo::cef::LogScan scan = ScanLog(log);
+      const QList<QByteArray> records = WholeRecords(log);
+      best = std::min(best, timer.nsecsElapsed());
+      EXPECT_EQ(scan.condition, LogCondition::kSound);
+      EXPECT_FALSE(records.isEmpty());
+    }
+    return best;
+  };
+  const qint64 small = best_scan_ns(log_of(4000));
+  const qint64 large = best_scan_ns(log_of(32000));
+  EXPECT_LT(double(large) / double(small), 20.0) << small << " ns, then " << large << " ns";
 }
 
 // A database opens only if CURRENT names a MANIFEST that reads back and every
