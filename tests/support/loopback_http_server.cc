@@ -3,11 +3,15 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
 
 namespace korvo::test {
 namespace {
 
 constexpr char kRequestBuffer[] = "korvo_request";
+// A generated body is made this much at a time, and made again once the
+// socket has less than that left to send.
+constexpr qint64 kGeneratedPiece = 1 << 20;
 
 QByteArray ReasonPhrase(int status) {
   switch (status) {
@@ -74,10 +78,14 @@ void LoopbackHttpServer::Reply(QTcpSocket* socket, const QString& path) {
   QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
                     ReasonPhrase(reply.status) + "\r\nContent-Type: " + reply.content_type +
                     "\r\nConnection: close\r\nCache-Control: no-store\r\n";
-  if (reply.content_length)
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+  const qint64 size = reply.generate ? reply.generated_size : reply.body.size();
+  if (reply.content_length) head += "Content-Length: " + QByteArray::number(size) + "\r\n";
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
   socket->write(head + "\r\n");
+  if (reply.generate) {
+    SendGenerated(socket, reply);
+    return;
+  }
   const QByteArray body = reply.drop_after < 0 ? reply.body : reply.body.left(reply.drop_after);
   SendPieces(socket, body, qMax(1, reply.pieces), reply.piece_interval_ms);
 }
@@ -95,6 +103,23 @@ void LoopbackHttpServer::SendPieces(QTcpSocket* socket, QByteArray rest, int pie
   QTimer::singleShot(interval_ms, socket, [this, alive, rest, pieces_left, interval_ms] {
     if (alive) SendPieces(alive, rest, pieces_left - 1, interval_ms);
   });
+}
+
+void LoopbackHttpServer::SendGenerated(QTcpSocket* socket, const HttpReply& reply) {
+  const qint64 end =
+      reply.hold_after < 0 ? reply.generated_size : qMin(reply.hold_after, reply.generated_size);
+  auto sent = std::make_shared<qint64>(0);
+  const auto top_up = [socket, sent, end, whole = end == reply.generated_size,
+                       generate = reply.generate] {
+    if (*sent >= end || socket->bytesToWrite() >= kGeneratedPiece) return;
+    QByteArray piece(qMin(kGeneratedPiece, end - *sent), Qt::Uninitialized);
+    generate(*sent, piece.data(), piece.size());
+    socket->write(piece);
+    *sent += piece.size();
+    if (*sent == end && whole) socket->disconnectFromHost();
+  };
+  connect(socket, &QTcpSocket::bytesWritten, socket, top_up);
+  top_up();
 }
 
 HttpReply SlowDownload(const QByteArray& file_name) {

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QTcpServer>
 #include <QUrl>
+#include <functional>
 #include <utility>
 
 class QTcpSocket;
@@ -32,6 +33,14 @@ struct HttpReply {
   bool content_length = true;
   // When not negative, the connection drops after this many bytes of body.
   qsizetype drop_after = -1;
+  // When set, the body is this many bytes made by generate as the client
+  // takes them (a download of gigabytes, never held in memory), in place of
+  // body; pieces and drop_after do not apply.
+  qint64 generated_size = 0;
+  std::function<void(qint64 offset, char* data, qint64 size)> generate;
+  // When not negative, a generated body stops after this many bytes and the
+  // connection stays open: the rest is still to come when the client ends.
+  qint64 hold_after = -1;
 };
 
 // A download of half a megabyte named file_name that takes five seconds, so
@@ -58,6 +67,7 @@ class LoopbackHttpServer : public QObject {
   void OnReadyRead(QTcpSocket* socket);
   void Reply(QTcpSocket* socket, const QString& path);
   void SendPieces(QTcpSocket* socket, QByteArray rest, int pieces_left, int interval_ms);
+  void SendGenerated(QTcpSocket* socket, const HttpReply& reply);
 
   QTcpServer server_;
   QHash<QString, HttpReply> replies_;
