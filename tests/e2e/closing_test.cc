@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <optional>
 
+#include "support/process_signals.h"
 #include "support/shell_process.h"
 #include "support/storing_page.h"
 #include "support/wait_until.h"
@@ -71,7 +72,7 @@ TEST_P(ClosingTest, StoredDataSurvivesTheEnd) {
     } else if (end.display_goes) {
       x.reset();
     } else if (end.signal_number) {
-      ::kill(pid_t(shell.pid()), end.signal_number);
+      SignalProcess(shell.pid(), end.signal_number);
     } else {
       pages.Evaluate("index.html", "setTimeout(() => cef.korvo.CloseWindow()); true");
     }

@@ -14,6 +14,7 @@
 #include "support/desktop_user.h"
 #include "support/devtools_client.h"
 #include "support/loopback_http_server.h"
+#include "support/process_signals.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -107,7 +108,10 @@ TEST(KioskTest, CageShowsTheStartPageOverTheWholeOutput) {
   cage.setChildProcessModifier([] { setsid(); });
   user.Start(cage, {"cage", "--", KORVO_EXECUTABLE}, qEnvironmentVariable("PATH").split(':'),
              QString(), environment);
-  ASSERT_TRUE(cage.waitForStarted(10000));
+  ASSERT_TRUE(cage.waitForStarted(10000))
+      << "cage did not start: " << cage.errorString().toStdString();
+  // Its group outlives it for as long as the shell does.
+  const qint64 group = cage.processId();
   const QString start_page =
       QUrl::fromLocalFile(QFileInfo(KORVO_EXECUTABLE).absolutePath() + "/webapp/index.html")
           .toString();
@@ -121,9 +125,8 @@ TEST(KioskTest, CageShowsTheStartPageOverTheWholeOutput) {
       std::chrono::seconds(60)))
       << cage.readAllStandardError().toStdString();
   EXPECT_EQ(cage.state(), QProcess::Running);
-  const pid_t group = pid_t(cage.processId());
-  kill(-group, SIGTERM);
-  if (!cage.waitForFinished(10000)) kill(-group, SIGKILL);
+  SignalRunningGroup(cage, SIGTERM);
+  if (!cage.waitForFinished(10000)) SignalRunningGroup(cage, SIGKILL);
   cage.waitForFinished(5000);
-  kill(-group, SIGKILL);
+  SignalProcessGroup(group, SIGKILL);
 }

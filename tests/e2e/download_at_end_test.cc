@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "support/loopback_http_server.h"
+#include "support/process_signals.h"
 #include "support/shell_process.h"
 #include "support/small_disk.h"
 #include "support/wait_until.h"
@@ -161,13 +162,11 @@ window.OnDownloadComplete = () => calls.push('complete');
   // Ends the shell by the cause and waits for the process to end.
   void EndShell() {
     ASSERT_TRUE(shell_->IsRunning()) << shell_->Errors().toStdString();
-    const pid_t pid = pid_t(shell_->pid());
-    ASSERT_GT(pid, 0);
     QElapsedTimer ending;
     ending.start();
     switch (GetParam().end) {
       case End::kSigterm:
-        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        ASSERT_TRUE(SignalProcess(shell_->pid(), SIGTERM));
         break;
       case End::kAltF4:
         x_->PressKeyIn(window_, "alt+F4");

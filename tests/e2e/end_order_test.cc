@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 
+#include "support/process_signals.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -54,14 +55,14 @@ TEST_P(SecondRequestTest, EndsAtOnceByTheSignal) {
   if (request.first_keys)
     x.PressKeyIn(main_window, request.first_keys);
   else
-    ::kill(pid_t(shell.pid()), request.first_signal);
+    SignalProcess(shell.pid(), request.first_signal);
   // The end is under way (the window has gone) and waits for the hung page.
   ASSERT_TRUE(
       WaitUntil([&] { return x.windows().Named("^Merovan$").isEmpty(); }, std::chrono::seconds(2)));
   ASSERT_TRUE(shell.IsRunning());
   QElapsedTimer second;
   second.start();
-  ::kill(pid_t(shell.pid()), request.second_signal);
+  SignalProcess(shell.pid(), request.second_signal);
   ASSERT_TRUE(shell.WaitForExit(10000));
   EXPECT_LT(second.elapsed(), 1500);
   EXPECT_FALSE(shell.ExitedNormally());

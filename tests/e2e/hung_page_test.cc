@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 
 #include "support/loopback_http_server.h"
+#include "support/process_signals.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -55,7 +56,7 @@ TEST_P(HungPageTest, LastWriteBeforeTheHangIsKept) {
     if (end.ending == Ending::kKeys)
       x.PressKeyIn(main_window, end.keys);
     else if (end.ending == Ending::kSigterm)
-      ::kill(pid_t(shell.pid()), SIGTERM);
+      SignalProcess(shell.pid(), SIGTERM);
     EXPECT_TRUE(WaitUntil([&] { return x.windows().Named("^Merovan$").isEmpty(); },
                           std::chrono::seconds(2)))
         << "the window stayed";

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "support/process_signals.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -20,6 +21,7 @@ using korvo::test::Minimize;
 using korvo::test::RunEventsFor;
 using korvo::test::ShellFolder;
 using korvo::test::ShellProcess;
+using korvo::test::SignalProcess;
 using korvo::test::WaitUntil;
 using korvo::test::XSession;
 
@@ -127,7 +129,7 @@ TEST_F(MainWindowTest, EndsPromptlyWhileTheStartPageStarts) {
   ASSERT_FALSE(FindMainWindow().isEmpty());
   QElapsedTimer ending;
   ending.start();
-  ::kill(static_cast<pid_t>(shell.pid()), SIGTERM);
+  SignalProcess(shell.pid(), SIGTERM);
   ASSERT_TRUE(shell.WaitForExit()) << shell.Errors().toStdString();
   EXPECT_LT(ending.elapsed(), 1500);
   EXPECT_FALSE(shell.ExitedNormally());
@@ -176,7 +178,7 @@ TEST_F(MainWindowTest, StartsAfterAnInstanceWasKilled) {
   {
     ShellProcess killed(folder, x_.display());
     ASSERT_FALSE(FindMainWindow().isEmpty());
-    ::kill(static_cast<pid_t>(killed.pid()), SIGKILL);
+    SignalProcess(killed.pid(), SIGKILL);
     ASSERT_TRUE(killed.WaitForExit());
   }
   ASSERT_TRUE(WaitUntil([&] { return x_.windows().Named("^Merovan$", false).isEmpty(); }));

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "support/loopback_http_server.h"
+#include "support/process_signals.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -119,10 +120,10 @@ TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
     ending.start();
     switch (end.kind) {
       case EndKind::kSigterm:
-        ::kill(pid_t(shell.pid()), SIGTERM);
+        SignalProcess(shell.pid(), SIGTERM);
         break;
       case EndKind::kSighup:
-        ::kill(pid_t(shell.pid()), SIGHUP);
+        SignalProcess(shell.pid(), SIGHUP);
         break;
       case EndKind::kDisplayGone:
         x.reset();
@@ -239,15 +240,15 @@ TEST(PageDialogsTest, AlertAfterAlertEndsWithThreeAltF4) {
   // showing them; then the press finds no dialog and goes to the main window.
   int dialogs_closed = 0;
   QString dialog;
-  while (dialogs_closed < 6 &&
-         !(dialog = started.shell.WaitForOtherWindow(started.x, started.main_window,
-                                                     std::chrono::seconds(3)))
-              .isEmpty()) {
+  while (dialogs_closed < 6 && !(dialog = started.shell.WaitForOtherWindow(
+                                     started.x, started.main_window, std::chrono::seconds(3)))
+                                    .isEmpty()) {
     started.x.PressKeyIn(dialog, "alt+F4");
     ++dialogs_closed;
-    ASSERT_TRUE(WaitUntil(
-        [&] { return !started.shell.OtherWindows(started.x, {}).contains(dialog); }))
-        << "Alt+F4 left dialog " << dialogs_closed;
+    ASSERT_TRUE(WaitUntil([&] {
+      return !started.shell.OtherWindows(started.x, {}).contains(dialog);
+    })) << "Alt+F4 left dialog "
+        << dialogs_closed;
   }
   started.x.PressKeyIn(started.main_window, "alt+F4");
   EXPECT_EQ(dialogs_closed, 2);
@@ -378,8 +379,8 @@ setInterval(() => { ++ticks; const ping = new XMLHttpRequest();
   ping.open('GET', '%1'); ping.send(); }, 200); true)")
                                            .arg(server.Url("/ping").toString()));
   // Fifteen ticks of 200 ms, each with its request, however busy the machine.
-  EXPECT_TRUE(WaitUntil([&] { return server.RequestCount("/ping") >= 15; },
-                        std::chrono::seconds(30)))
+  EXPECT_TRUE(
+      WaitUntil([&] { return server.RequestCount("/ping") >= 15; }, std::chrono::seconds(30)))
       << server.RequestCount("/ping") << " requests";
   EXPECT_GE(started.pages.Evaluate("index.html", "ticks").toInt(), 15);
   EXPECT_EQ(started.shell.WaitForOtherWindow(started.x, started.main_window), dialog)

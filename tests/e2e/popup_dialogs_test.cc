@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include "support/loopback_http_server.h"
+#include "support/process_signals.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -212,7 +213,7 @@ TEST(PopupDialogEndTest, SignalEndsWithThePopupsDialogOpen) {
     const QString popup = shell.OpenPopup("Ending");
     ASSERT_FALSE(popup.isEmpty());
     ASSERT_FALSE(shell.OpenDialog("Ending", popup, dialog).isEmpty()) << "no dialog";
-    ::kill(pid_t(shell.shell().pid()), SIGTERM);
+    SignalProcess(shell.shell().pid(), SIGTERM);
     ASSERT_TRUE(shell.shell().WaitForExit(10000));
     EXPECT_FALSE(shell.shell().ExitedNormally());
     EXPECT_EQ(shell.shell().ExitCode(), SIGTERM);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "support/loopback_http_server.h"
+#include "support/process_signals.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -43,7 +44,7 @@ qint64 EndHard(HardEnd end, std::optional<XSession>& x, ShellProcess& shell,
   const qint64 now = QDateTime::currentMSecsSinceEpoch();
   switch (end) {
     case HardEnd::kKilled:
-      ::kill(pid_t(shell.pid()), SIGKILL);
+      SignalProcess(shell.pid(), SIGKILL);
       break;
     case HardEnd::kHungThenClosed:
       EXPECT_TRUE(pages.Evaluate("index.html", "Hang()").toBool());

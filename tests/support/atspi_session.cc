@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "support/process_signals.h"
 #include "support/run_tool.h"
 
 namespace korvo::test {
@@ -37,9 +38,9 @@ AtspiSession::AtspiSession(const QString& display) {
 
 AtspiSession::~AtspiSession() {
   if (session_.state() == QProcess::NotRunning) return;
-  kill(-pid_t(session_.processId()), SIGTERM);
+  SignalRunningGroup(session_, SIGTERM);
   if (session_.waitForFinished(5000)) return;
-  kill(-pid_t(session_.processId()), SIGKILL);
+  SignalRunningGroup(session_, SIGKILL);
   session_.waitForFinished(5000);
 }
 

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "support/process_signals.h"
 #include "support/run_tool.h"
 #include "support/wait_until.h"
 
@@ -38,10 +39,10 @@ IbusSession::~IbusSession() {
   if (session_.state() == QProcess::NotRunning) return;
   // The daemon ends its engines; the bus session then ends with it, and the
   // services the bus started lose their bus and end too.
-  if (daemon_pid_ > 0) kill(pid_t(daemon_pid_), SIGTERM);
+  if (daemon_pid_ > 1) SignalProcess(daemon_pid_, SIGTERM);
   if (session_.waitForFinished(5000)) return;
-  if (daemon_pid_ > 0) kill(-pid_t(daemon_pid_), SIGKILL);
-  kill(-pid_t(session_.processId()), SIGKILL);
+  if (daemon_pid_ > 1) SignalProcessGroup(daemon_pid_, SIGKILL);
+  SignalRunningGroup(session_, SIGKILL);
   session_.waitForFinished(5000);
 }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
+#include "support/process_signals.h"
 #include "support/run_tool.h"
 #include "support/wait_until.h"
 
@@ -46,14 +47,15 @@ void EnsureX11SocketFolder() {
 
 void Stop(QProcess& process, bool whole_group) {
   if (process.state() == QProcess::NotRunning) return;
-  const pid_t pid = pid_t(process.processId());
-  whole_group ? kill(-pid, SIGTERM) : kill(pid, SIGTERM);
+  const qint64 pid = process.processId();
+  const auto signal = whole_group ? SignalRunningGroup : SignalRunning;
+  signal(process, SIGTERM);
   if (!process.waitForFinished(5000)) {
-    whole_group ? kill(-pid, SIGKILL) : kill(pid, SIGKILL);
+    signal(process, SIGKILL);
     process.waitForFinished(5000);
   }
   // What the group left behind.
-  if (whole_group) kill(-pid, SIGKILL);
+  if (whole_group) SignalProcessGroup(pid, SIGKILL);
 }
 
 }  // namespace
