@@ -276,6 +276,7 @@ void DownloadTracker::OnMoved(const QString& error) {
 }
 
 bool DownloadTracker::SaveAtEnd() {
+  REQUIRE_UI_THREAD();
   const qint64 wait_ms = MoveWaitAtEnd(move_->RemainingMs());
   korvo::win::ExtendProcessEndLimit(unsigned((wait_ms + 999) / 1000) +
                                     korvo::win::kProcessEndLimitSeconds);
