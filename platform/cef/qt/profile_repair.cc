@@ -7,6 +7,7 @@
 
 #include "qt/leveldb_files.h"
 #include "qt/sqlite_files.h"
+#include "qt/store_places.h"
 
 namespace korvo::cef {
 namespace {
@@ -19,9 +20,19 @@ bool IsCache(const QString& name) {
          name.contains(QLatin1String(kSetAsideMark));
 }
 
-bool IsLevelDbFolder(const QDir& folder) {
-  return folder.exists(QStringLiteral("CURRENT")) ||
-         !folder.entryList({QStringLiteral("MANIFEST-*")}, QDir::Files).isEmpty();
+// A LevelDB database is told by its CURRENT or MANIFEST wherever it is. At
+// the engine's places it is also told by its logs and tables alone: with
+// CURRENT and MANIFEST gone the engine would make it anew over them and
+// delete the tables. A folder there with only LOCK and LOG holds none yet.
+bool IsLevelDbFolder(const QDir& folder, const QString& place) {
+  static const QStringList kIndex{QStringLiteral("CURRENT"), QStringLiteral("MANIFEST-*")};
+  static const QStringList kAnyOwnFile =
+      kIndex +
+      QStringList{QStringLiteral("*.log"), QStringLiteral("*.ldb"), QStringLiteral("*.sst")};
+  return !folder
+              .entryList(IsLevelDbStorePlace(place) ? kAnyOwnFile : kIndex,
+                         QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+              .isEmpty();
 }
 
 class Repair {
@@ -30,6 +41,8 @@ class Repair {
       : profile_(profile_folder), stamp_(now.toString(QStringLiteral("yyyyMMdd-HHmmss"))) {}
 
   void LevelDb(const QString& path) {
+    // Set aside with the database it was in.
+    if (!QFileInfo::exists(path)) return;
     if (CheckDatabaseFiles(path) == DatabaseCondition::kDamaged) {
       SetAside(path, {path});
       return;
@@ -110,21 +123,24 @@ class Repair {
 }  // namespace
 
 QStringList RepairProfileStores(const QString& profile_folder, const QDateTime& now) {
+  const QDir profile(profile_folder);
   QStringList leveldb_folders;
   QStringList sqlite_files;
   QStringList folders{profile_folder};
   while (!folders.isEmpty()) {
     const QDir folder(folders.takeFirst());
-    if (IsLevelDbFolder(folder)) {
-      leveldb_folders.append(folder.path());
-      continue;
-    }
+    const bool leveldb = IsLevelDbFolder(folder, profile.relativeFilePath(folder.path()));
+    if (leveldb) leveldb_folders.append(folder.path());
+    // A LevelDB folder's files are its own; a folder in it can be a database
+    // of its own (shared_proto_db/metadata).
+    const QDir::Filters kinds = leveldb ? QDir::Dirs : QDir::Dirs | QDir::Files;
     for (const QFileInfo& entry :
-         folder.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+         folder.entryInfoList(kinds | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
       if (IsCache(entry.fileName())) continue;
       if (entry.isDir())
         folders.append(entry.filePath());
-      else if (IsSqliteDatabase(entry.filePath()))
+      else if (IsSqliteStorePlace(profile.relativeFilePath(entry.filePath())) ||
+               IsSqliteDatabase(entry.filePath()))
         sqlite_files.append(entry.filePath());
     }
   }
