@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "qt/leveldb_files.h"
 #include "qt/sqlite_files.h"
@@ -24,15 +25,15 @@ bool IsCache(const QString& name) {
 // the engine's places it is also told by its logs and tables alone: with
 // CURRENT and MANIFEST gone the engine would make it anew over them and
 // delete the tables. A folder there with only LOCK and LOG holds none yet.
-bool IsLevelDbFolder(const QDir& folder, const QString& place) {
-  static const QStringList kIndex{QStringLiteral("CURRENT"), QStringLiteral("MANIFEST-*")};
-  static const QStringList kAnyOwnFile =
-      kIndex +
-      QStringList{QStringLiteral("*.log"), QStringLiteral("*.ldb"), QStringLiteral("*.sst")};
-  return !folder
-              .entryList(IsLevelDbStorePlace(place) ? kAnyOwnFile : kIndex,
-                         QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-              .isEmpty();
+bool IsLevelDbFolder(const QFileInfoList& entries, bool at_leveldb_place) {
+  return std::any_of(entries.begin(), entries.end(), [&](const QFileInfo& entry) {
+    const QString name = entry.fileName();
+    if (name == QLatin1String("CURRENT") || name.startsWith(QLatin1String("MANIFEST-")))
+      return true;
+    return at_leveldb_place &&
+           (name.endsWith(QLatin1String(".log")) || name.endsWith(QLatin1String(".ldb")) ||
+            name.endsWith(QLatin1String(".sst")));
+  });
 }
 
 class Repair {
@@ -123,24 +124,26 @@ class Repair {
 }  // namespace
 
 QStringList RepairProfileStores(const QString& profile_folder, const QDateTime& now) {
-  const QDir profile(profile_folder);
   QStringList leveldb_folders;
   QStringList sqlite_files;
-  QStringList folders{profile_folder};
-  while (!folders.isEmpty()) {
-    const QDir folder(folders.takeFirst());
-    const bool leveldb = IsLevelDbFolder(folder, profile.relativeFilePath(folder.path()));
+  // Places below the profile folder ("" for itself, "IndexedDB", ...).
+  QStringList places{QString()};
+  while (!places.isEmpty()) {
+    const QString place = places.takeFirst();
+    const QString prefix = place.isEmpty() ? place : place + QLatin1Char('/');
+    const QDir folder(profile_folder + QLatin1Char('/') + place);
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const bool leveldb = IsLevelDbFolder(entries, IsLevelDbStorePlace(place));
     if (leveldb) leveldb_folders.append(folder.path());
-    // A LevelDB folder's files are its own; a folder in it can be a database
-    // of its own (shared_proto_db/metadata).
-    const QDir::Filters kinds = leveldb ? QDir::Dirs : QDir::Dirs | QDir::Files;
-    for (const QFileInfo& entry :
-         folder.entryInfoList(kinds | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    for (const QFileInfo& entry : entries) {
       if (IsCache(entry.fileName())) continue;
+      // A LevelDB folder's files are its own; a folder in it can be a
+      // database of its own (shared_proto_db/metadata).
       if (entry.isDir())
-        folders.append(entry.filePath());
-      else if (IsSqliteStorePlace(profile.relativeFilePath(entry.filePath())) ||
-               IsSqliteDatabase(entry.filePath()))
+        places.append(prefix + entry.fileName());
+      else if (!leveldb && (IsSqliteStorePlace(prefix + entry.fileName()) ||
+                            IsSqliteDatabase(entry.filePath())))
         sqlite_files.append(entry.filePath());
     }
   }
