@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "qt/leveldb_files.h"
 #include "qt/sqlite_files.h"
+#include "qt/store_places.h"
 
 namespace korvo::cef {
 namespace {
@@ -19,9 +21,19 @@ bool IsCache(const QString& name) {
          name.contains(QLatin1String(kSetAsideMark));
 }
 
-bool IsLevelDbFolder(const QDir& folder) {
-  return folder.exists(QStringLiteral("CURRENT")) ||
-         !folder.entryList({QStringLiteral("MANIFEST-*")}, QDir::Files).isEmpty();
+// A LevelDB database is told by its CURRENT or MANIFEST wherever it is. At
+// the engine's places it is also told by its logs and tables alone: with
+// CURRENT and MANIFEST gone the engine would make it anew over them and
+// delete the tables. A folder there with only LOCK and LOG holds none yet.
+bool IsLevelDbFolder(const QFileInfoList& entries, bool at_leveldb_place) {
+  return std::any_of(entries.begin(), entries.end(), [&](const QFileInfo& entry) {
+    const QString name = entry.fileName();
+    if (name == QLatin1String("CURRENT") || name.startsWith(QLatin1String("MANIFEST-")))
+      return true;
+    return at_leveldb_place &&
+           (name.endsWith(QLatin1String(".log")) || name.endsWith(QLatin1String(".ldb")) ||
+            name.endsWith(QLatin1String(".sst")));
+  });
 }
 
 class Repair {
@@ -30,6 +42,8 @@ class Repair {
       : profile_(profile_folder), stamp_(now.toString(QStringLiteral("yyyyMMdd-HHmmss"))) {}
 
   void LevelDb(const QString& path) {
+    // Set aside with the database it was in.
+    if (!QFileInfo::exists(path)) return;
     if (CheckDatabaseFiles(path) == DatabaseCondition::kDamaged) {
       SetAside(path, {path});
       return;
@@ -112,19 +126,24 @@ class Repair {
 QStringList RepairProfileStores(const QString& profile_folder, const QDateTime& now) {
   QStringList leveldb_folders;
   QStringList sqlite_files;
-  QStringList folders{profile_folder};
-  while (!folders.isEmpty()) {
-    const QDir folder(folders.takeFirst());
-    if (IsLevelDbFolder(folder)) {
-      leveldb_folders.append(folder.path());
-      continue;
-    }
-    for (const QFileInfo& entry :
-         folder.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+  // Places below the profile folder ("" for itself, "IndexedDB", ...).
+  QStringList places{QString()};
+  while (!places.isEmpty()) {
+    const QString place = places.takeFirst();
+    const QString prefix = place.isEmpty() ? place : place + QLatin1Char('/');
+    const QDir folder(profile_folder + QLatin1Char('/') + place);
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const bool leveldb = IsLevelDbFolder(entries, IsLevelDbStorePlace(place));
+    if (leveldb) leveldb_folders.append(folder.path());
+    for (const QFileInfo& entry : entries) {
       if (IsCache(entry.fileName())) continue;
+      // A LevelDB folder's files are its own; a folder in it can be a
+      // database of its own (shared_proto_db/metadata).
       if (entry.isDir())
-        folders.append(entry.filePath());
-      else if (IsSqliteDatabase(entry.filePath()))
+        places.append(prefix + entry.fileName());
+      else if (!leveldb && (IsSqliteStorePlace(prefix + entry.fileName()) ||
+                            IsSqliteDatabase(entry.filePath())))
         sqlite_files.append(entry.filePath());
     }
   }

@@ -9,7 +9,8 @@
 
 namespace korvo::cef {
 
-// Checks every LevelDB and SQLite database in the profile folder. A log whose
+// Checks every LevelDB and SQLite database in the profile folder, told by its
+// bytes or by its place among the engine's stores (store_places.h). A log whose
 // last write was cut short loses that write and keeps the rest; a database
 // that does not read back is moved aside, beside itself and named with the
 // date ("leveldb.damaged-20261218-013000"), for recovery, and the engine

@@ -321,4 +321,70 @@ TEST(ProfileRepairTest, SetsAsideWhatIsDamagedAndKeepsTheRest) {
   EXPECT_EQ(RepairProfileStores(root, QDateTime::currentDateTime()), QStringList());
 }
 
+QByteArray Noise(int size) {
+  QByteArray noise;
+  for (int i = 0; i < size; ++i) noise.append(char((i * 7919 + 13) % 251));
+  return noise;
+}
+
+// The engine's stores are told by their place as well as by their bytes: a
+// database with its header overwritten, one inside another, one whose CURRENT
+// and MANIFEST are gone. What is not a store is left alone, damaged or not.
+TEST(ProfileRepairTest, TellsTheEnginesStoresByTheirPlace) {
+  QTemporaryDir profile;
+  const QString root = profile.path();
+  WriteSqliteDatabase(root + "/Cookies");
+  Write(root + "/Cookies", Noise(4096));
+  // A WebSQL database overwritten, and a journal beside it that is none.
+  WriteSqliteDatabase(root + "/databases/file__0/1");
+  Write(root + "/databases/file__0/1", Noise(2048));
+  Write(root + "/databases/file__0/1-journal", Noise(512));
+  WriteDatabase(root + "/shared_proto_db");
+  WriteDatabase(root + "/shared_proto_db/metadata");
+  Write(root + "/shared_proto_db/metadata/CURRENT", Noise(16));
+  WriteDatabase(root + "/Session Storage");
+  QFile::remove(root + "/Session Storage/CURRENT");
+  QFile::remove(root + "/Session Storage/MANIFEST-000002");
+  // Not stores: a database the engine has not written yet, files of its own
+  // formats, a blob, a log of a name the engine gives no database.
+  Write(root + "/VideoDecodeStats/LOCK", "");
+  Write(root + "/VideoDecodeStats/LOG", "");
+  Write(root + "/Visited Links", Noise(100));
+  Write(root + "/Network Persistent State", Noise(100));
+  Write(root + "/IndexedDB/file__0.indexeddb.blob/1/00/3", Noise(100));
+  Write(root + "/blob_storage/one/000003.log", Noise(100));
+
+  QStringList lines = RepairProfileStores(root, QDateTime(QDate(2026, 12, 18), QTime(1, 30, 0)));
+  lines.sort();
+
+  EXPECT_EQ(lines.join('\n').toStdString(),
+            "korvo: Cookies was damaged: kept as Cookies.damaged-20261218-013000, made anew\n"
+            "korvo: Session Storage was damaged: kept as Session Storage.damaged-20261218-013000, "
+            "made anew\n"
+            "korvo: databases/file__0/1 was damaged: kept as 1.damaged-20261218-013000, made anew\n"
+            "korvo: shared_proto_db/metadata was damaged: kept as "
+            "metadata.damaged-20261218-013000, made anew");
+  EXPECT_EQ(ReadAll(root + "/databases/file__0/1.damaged-20261218-013000"), Noise(2048));
+  EXPECT_TRUE(QFileInfo::exists(root + "/shared_proto_db/CURRENT"));
+  EXPECT_TRUE(QFileInfo::exists(root + "/VideoDecodeStats/LOCK"));
+  EXPECT_EQ(ReadAll(root + "/Visited Links"), Noise(100));
+  EXPECT_EQ(ReadAll(root + "/blob_storage/one/000003.log"), Noise(100));
+  EXPECT_EQ(RepairProfileStores(root, QDateTime::currentDateTime()), QStringList());
+}
+
+// A damaged database is set aside with the one inside it, in one line.
+TEST(ProfileRepairTest, SetsAsideADatabaseInsideADamagedOneWithIt) {
+  QTemporaryDir profile;
+  const QString root = profile.path();
+  WriteDatabase(root + "/shared_proto_db");
+  WriteDatabase(root + "/shared_proto_db/metadata");
+  QFile::remove(root + "/shared_proto_db/000005.ldb");
+  Write(root + "/shared_proto_db/metadata/CURRENT", Noise(16));
+
+  EXPECT_EQ(RepairProfileStores(root, QDateTime(QDate(2026, 12, 18), QTime(1, 30, 0))),
+            QStringList("korvo: shared_proto_db was damaged: kept as "
+                        "shared_proto_db.damaged-20261218-013000, made anew"));
+  EXPECT_EQ(ReadAll(root + "/shared_proto_db.damaged-20261218-013000/metadata/CURRENT"), Noise(16));
+}
+
 }  // namespace
