@@ -1,8 +1,9 @@
 // The popup window: a captioned window owned by the main window, showing one
 // page in a browser of its own.
 //
-// Each popup gets a new window, so that a popup never shows what its page
-// left behind, and windows do not pile up over a long run. A window's life:
+// Each popup gets a new window at once, while the last one's browser may
+// still be closing in the old window; old windows are destroyed as their
+// browsers go, so a long run does not pile up windows. A window's life:
 //
 //   kOpen --(retired: its browser announced)--> kRetired
 //   kOpen --(retired before its browser was announced)--> kDestroyed
@@ -12,8 +13,8 @@
 // Closing a popup, in order:
 // 1. The user (or the window manager) closes it: WM_CLOSE reaches OnClose,
 //    which hides the window (the dialog ends with IDCANCEL), tells the main
-//    page (OnCloseEvent(0, '')) and retires the window. The main page's
-//    Close and the next PopWindow retire it without telling the main page.
+//    page (OnCloseEvent(0, '')) and retires the window. A page's Close (its
+//    caller tells the main page) and the next PopWindow retire it directly.
 // 2. RetireWindow hides the window, detaches it from this object (kRetired)
 //    and posts WM_CLOSE to its browser's window. A browser not announced yet
 //    cannot be asked, nor would anyone ask later: its window is destroyed at

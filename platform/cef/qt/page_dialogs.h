@@ -50,8 +50,8 @@ class PageDialogs {
 
   // A load the shell started (not the page): its dialogs are shown again.
   void ShellLoadStarted();
-  // The page's browser closes: the open dialog is answered as cancelled, and
-  // every later one at once.
+  // The page's browser closes: every open dialog is answered as cancelled,
+  // innermost first, and every later one at once.
   void Close();
 
  private:
