@@ -203,6 +203,8 @@ TEST_P(PopupGoesTest, TakesItsDialogAlongAndTheProgramGoesOn) {
     EXPECT_TRUE(shell.pages().WaitFor(
         "index.html", QString("closes.join() === '%1'").arg(expected_closes.join(','))))
         << shell.pages().Evaluate("index.html", "closes.join()").toString().toStdString();
+    // Not only hidden: the popup's window is gone from the display.
+    EXPECT_TRUE(WaitUntil([&] { return shell.x().windows().ClientRect(popup).isEmpty(); }));
     // The download asked for in the save dialog is cancelled with its part
     // file.
     EXPECT_TRUE(WaitUntil([&] { return shell.DownloadsLeft().isEmpty(); }))
@@ -273,6 +275,8 @@ TEST(PopupNestedDialogsTest, GoWithThePopup) {
     EXPECT_TRUE(shell.pages().WaitFor(
         "index.html", QString("closes.join() === '%1'").arg(expected_closes.join(','))))
         << shell.pages().Evaluate("index.html", "closes.join()").toString().toStdString();
+    // Not only hidden: the popup's window is gone from the display.
+    EXPECT_TRUE(WaitUntil([&] { return shell.x().windows().ClientRect(popup).isEmpty(); }));
   }
   const QString last = shell.OpenPopup("Last");
   ASSERT_FALSE(last.isEmpty());
