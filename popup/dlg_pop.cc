@@ -1,5 +1,10 @@
 #include "popup/dlg_pop.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
 #include "popup/close_notification.h"
 
 IMPLEMENT_DYNAMIC(CDlgPop, CDialog)
@@ -7,7 +12,7 @@ IMPLEMENT_DYNAMIC(CDlgPop, CDialog)
 CDlgPop::CDlgPop(CWnd* parent) : CDialog(IDD_DIALOG_POP, parent) {}
 
 CDlgPop::~CDlgPop() {
-  for (const RetiredWindow& retired : retired_windows_) ::DestroyWindow(retired.window);
+  while (!windows_.empty()) MoveWindowTo(windows_.back(), WindowState::kDestroyed);
 }
 
 BEGIN_MESSAGE_MAP(CDlgPop, CDialog)
@@ -17,32 +22,58 @@ END_MESSAGE_MAP()
 
 BOOL CDlgPop::OnInitDialog() {
   CDialog::OnInitDialog();
+  windows_.push_back({m_hWnd, nullptr, WindowState::kOpen});
   return TRUE;
 }
 
 void CDlgPop::RetireWindow() {
-  DestroyWindowsOfClosedBrowsers();
-  if (!m_hWnd) return;
-  // A browser not announced yet cannot be asked to close, nor would anyone
-  // ask later: the window goes now and takes the browser's view with it.
-  if (!m_client || !m_client->GetBrowserWindow()) {
-    DestroyWindow();
-    return;
-  }
-  ShowWindow(SW_HIDE);
-  PostMessageW(m_client->GetBrowserWindow(), WM_CLOSE, 0, 0);
-  retired_windows_.push_back({Detach(), m_client});
+  PopupWindow* open = OpenWindow();
+  if (!open) return;
+  // A browser not announced yet cannot be asked to close: its view goes
+  // with the window.
+  const bool announced = open->client && open->client->GetBrowserWindow();
+  MoveWindowTo(*open, announced ? WindowState::kRetired : WindowState::kDestroyed);
 }
 
-void CDlgPop::DestroyWindowsOfClosedBrowsers() {
-  for (auto retired = retired_windows_.begin(); retired != retired_windows_.end();) {
-    if (retired->client && !retired->client->HasClosedBrowser()) {
-      ++retired;
-      continue;
-    }
-    ::DestroyWindow(retired->window);
-    retired = retired_windows_.erase(retired);
+void CDlgPop::MoveWindowTo(PopupWindow& window, WindowState next) {
+  const bool allowed = std::any_of(
+      std::begin(kWindowMoves), std::end(kWindowMoves),
+      [&](const WindowMove& move) { return move.from == window.state && move.to == next; });
+  if (!allowed) {
+    std::fprintf(stderr, "A popup window cannot move from state %d to %d\n", int(window.state),
+                 int(next));
+    std::abort();
   }
+  window.state = next;
+  if (next == WindowState::kRetired) {
+    ::ShowWindow(window.window, SW_HIDE);
+    if (window.window == m_hWnd) Detach();
+    PostMessageW(window.client->GetBrowserWindow(), WM_CLOSE, 0, 0);
+    return;
+  }
+  // Destroying the window closes a browser still in it, whose report must
+  // find nobody listening.
+  if (window.client) window.client->SetBrowserClosedCallback(nullptr);
+  const HWND destroyed = window.window;
+  windows_.erase(windows_.begin() + (&window - windows_.data()));
+  if (destroyed == m_hWnd)
+    DestroyWindow();
+  else
+    ::DestroyWindow(destroyed);
+}
+
+void CDlgPop::OnBrowserClosed(HWND window) {
+  for (PopupWindow& popup_window : windows_) {
+    if (popup_window.window == window) {
+      MoveWindowTo(popup_window, WindowState::kDestroyed);
+      return;
+    }
+  }
+}
+
+CDlgPop::PopupWindow* CDlgPop::OpenWindow() {
+  if (windows_.empty() || windows_.back().state != WindowState::kOpen) return nullptr;
+  return &windows_.back();
 }
 
 void CDlgPop::SetupPopup(int width, int height, const CString& url, const CString& title) {
@@ -55,6 +86,8 @@ void CDlgPop::SetupPopup(int width, int height, const CString& url, const CStrin
   SetWindowPos(&CWnd::wndNoTopMost, 0, 0, m_width, m_height, SWP_NOMOVE);
   SetWindowText(title);
   m_client = new PopupClientHandler;
+  m_client->SetBrowserClosedCallback([this, window = m_hWnd] { OnBrowserClosed(window); });
+  if (PopupWindow* open = OpenWindow()) open->client = m_client;
   CenterWindow();
 
   CefBrowserSettings browser_settings;
@@ -83,6 +116,5 @@ void CDlgPop::OnClose() {
   // Hides the window (the dialog ends with IDCANCEL).
   Default();
   SendCloseNotification(0, L"");
-  if (m_client && m_client->GetBrowserWindow())
-    PostMessageW(m_client->GetBrowserWindow(), WM_CLOSE, 0, 0);
+  RetireWindow();
 }

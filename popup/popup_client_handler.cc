@@ -46,5 +46,6 @@ void PopupClientHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
 
 void PopupClientHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   RemoveFromBrowserList(browser);
-  browser_closed_ = true;
+  // A copy: the popup may stop the report from inside it.
+  if (const std::function<void()> on_browser_closed = on_browser_closed_) on_browser_closed();
 }

@@ -3,6 +3,9 @@
 // the run.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "client/client_handler.h"
 
 class PopupClientHandler : public ClientHandler {
@@ -23,12 +26,15 @@ class PopupClientHandler : public ClientHandler {
   // The own window of the browser created last, null until it exists; kept
   // after the browser closed (a dead handle does nothing).
   CefWindowHandle GetBrowserWindow() const { return browser_window_; }
-  // Whether a browser of this client has come and gone.
-  bool HasClosedBrowser() const { return browser_closed_; }
+  // Called at the end of OnBeforeClose, once the browser has gone; null
+  // stops it.
+  void SetBrowserClosedCallback(std::function<void()> callback) {
+    on_browser_closed_ = std::move(callback);
+  }
 
  private:
   CefWindowHandle browser_window_ = nullptr;
-  bool browser_closed_ = false;
+  std::function<void()> on_browser_closed_;
 
   IMPLEMENT_REFCOUNTING(PopupClientHandler);
 };

@@ -4,6 +4,7 @@
 #include "support/about_box.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QImage>
 #include <QProcess>
@@ -128,6 +129,56 @@ TEST_F(AboutBoxTest, AboutActionStartsTheShellWithTheBox) {
   const QString main_window = shell.LoadedMainWindow(x_);
   ExpectOwnedAndCentred(x_, about, main_window);
   CloseWithEnter(x_, about, main_window, shell);
+}
+
+// While the About box is open: Escape answers it, as a modal dialog's key,
+// and the shell goes on; SIGTERM ends the shell by the signal and the window
+// manager's close of the main window with 0, at once and saying nothing, as
+// without the box.
+TEST_F(AboutBoxTest, EscapeAnswersItAndTheShellEndsAsWithoutIt) {
+  enum class Way { kEscape, kSigterm, kMainWindowClose };
+  const struct {
+    const char* note;
+    Way way;
+  } cases[] = {
+      {"Escape", Way::kEscape},
+      {"SIGTERM", Way::kSigterm},
+      {"the main window's close", Way::kMainWindowClose},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+    ShellProcess shell(folder, x_.display(), {"--about"});
+    const QString about = WaitForAboutBox(x_);
+    ASSERT_FALSE(about.isEmpty()) << shell.Errors().toStdString();
+    const QString main_window = shell.LoadedMainWindow(x_);
+    ASSERT_FALSE(main_window.isEmpty());
+    switch (c.way) {
+      case Way::kEscape:
+        x_.PressKeyIn(about, "Escape");
+        EXPECT_TRUE(WaitUntil([&] { return AboutBoxes(x_).isEmpty(); }));
+        // The shell still answers: the box opens again.
+        ASSERT_TRUE(ShellProcess(folder, x_.display(), {"--about"}).WaitForExit());
+        EXPECT_FALSE(WaitForAboutBox(x_).isEmpty());
+        EXPECT_TRUE(shell.IsRunning());
+        continue;
+      case Way::kSigterm:
+        ::kill(pid_t(shell.pid()), SIGTERM);
+        break;
+      case Way::kMainWindowClose:
+        x_.Run("wmctrl", {"-i", "-c", main_window});
+        break;
+    }
+    ASSERT_TRUE(shell.WaitForExit(5000));
+    if (c.way == Way::kSigterm) {
+      EXPECT_FALSE(shell.ExitedNormally());
+      EXPECT_EQ(shell.ExitCode(), SIGTERM);
+    } else {
+      EXPECT_TRUE(shell.ExitedNormally());
+      EXPECT_EQ(shell.ExitCode(), 0);
+    }
+    EXPECT_EQ(shell.Errors(), QString());
+  }
 }
 
 // Any client on the display can send the main window client messages: only

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <QDir>
+#include <functional>
 
 #include "support/loopback_http_server.h"
 #include "support/process_signals.h"
@@ -95,8 +96,33 @@ class PopupShell {
 
   // Opens the dialog in the popup's page; its window, empty when none came.
   QString OpenDialog(const QString& popup_name, const QString& popup, const DialogKind& dialog) {
+    return WindowOpenedBy(popup, [&] {
+      pages_.Evaluate("popup.html?" + popup_name, QString(dialog.opening_script) + "; true");
+    });
+  }
+
+  // Clicks the popup page's file input as the user does; the file chooser's
+  // window, empty when none came.
+  QString ClickFileInput(const QString& popup_name, const QString& popup) {
+    const QStringList centre =
+        pages_
+            .Evaluate("popup.html?" + popup_name,
+                      "const r = document.getElementById('chooser').getBoundingClientRect();"
+                      "Math.round(r.x + r.width / 2) + ' ' + Math.round(r.y + r.height / 2)")
+            .toString()
+            .split(' ');
+    if (centre.size() != 2) return QString();
+    return WindowOpenedBy(popup, [&] {
+      x_.Run("xdotool", {"windowactivate", "--sync", popup});
+      x_.Run("xdotool", {"mousemove", "--window", popup, centre[0], centre[1], "click", "1"});
+    });
+  }
+
+  // The shell's window that the action opens besides those it has; empty
+  // when none came.
+  QString WindowOpenedBy(const QString& popup, const std::function<void()>& action) {
     const QStringList before = shell_.OtherWindows(x_, {main_window_, popup});
-    pages_.Evaluate("popup.html?" + popup_name, QString(dialog.opening_script) + "; true");
+    action();
     QString opened;
     WaitUntil([&] {
       for (const QString& window : shell_.OtherWindows(x_, {main_window_, popup}))
@@ -178,6 +204,8 @@ TEST_P(PopupGoesTest, TakesItsDialogAlongAndTheProgramGoesOn) {
     EXPECT_TRUE(shell.pages().WaitFor(
         "index.html", QString("closes.join() === '%1'").arg(expected_closes.join(','))))
         << shell.pages().Evaluate("index.html", "closes.join()").toString().toStdString();
+    // Not only hidden: the popup's window is gone from the display.
+    EXPECT_TRUE(WaitUntil([&] { return shell.x().windows().ClientRect(popup).isEmpty(); }));
     // The download asked for in the save dialog is cancelled with its part
     // file.
     EXPECT_TRUE(WaitUntil([&] { return shell.DownloadsLeft().isEmpty(); }))
@@ -202,6 +230,60 @@ INSTANTIATE_TEST_SUITE_P(
         WayCase{"MainPageClose", Way::kMainPageClose, {kFileChooser, kPrint, kSave}},
         WayCase{"Replaced", Way::kReplaced, {kFileChooser, kPrint, kSave}}),
     [](const testing::TestParamInfo<WayCase>& info) { return std::string(info.param.name); });
+
+// The popup goes by the window manager's close with its file chooser open (the
+// user clicked the file input) and an alert shown over it, or after that
+// alert was answered: every dialog still open goes with it, the main page
+// hears the close once, and the next popup opens and answers.
+TEST(PopupNestedDialogsTest, GoWithThePopup) {
+  const struct {
+    const char* name;
+    bool alert_answered_first;
+  } cases[] = {
+      {"AlertOverChooser", false},
+      {"AlertAnswered", true},
+  };
+  PopupShell shell;
+  ASSERT_TRUE(shell.ready());
+  QStringList expected_closes;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString popup = shell.OpenPopup(c.name);
+    ASSERT_FALSE(popup.isEmpty());
+    const QString chooser = shell.ClickFileInput(c.name, popup);
+    ASSERT_FALSE(chooser.isEmpty()) << "no file chooser";
+    EXPECT_EQ(shell.x().Property(chooser, "_NET_WM_NAME"), R"(_NET_WM_NAME(UTF8_STRING) = "打开")");
+    // The page's scripts run while the chooser is open.
+    const QString alert =
+        shell.OpenDialog(c.name, popup, {"Alert", "setTimeout(() => alert('over'))", nullptr});
+    ASSERT_FALSE(alert.isEmpty()) << "no alert over the chooser";
+    EXPECT_EQ(shell.x().Property(alert, "_NET_WM_NAME"),
+              QString("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(c.name));
+    if (c.alert_answered_first) {
+      shell.x().PressKeyIn(alert, "Return");
+      ASSERT_TRUE(WaitUntil([&] { return !shell.Shows(alert); }));
+      ASSERT_TRUE(shell.Shows(chooser));
+    }
+
+    shell.x().Run("wmctrl", {"-i", "-c", popup});
+    expected_closes << "0 []";
+    EXPECT_TRUE(WaitUntil([&] {
+      return !shell.Shows(popup) && !shell.Shows(chooser) && !shell.Shows(alert);
+    })) << "popup shown "
+        << shell.Shows(popup) << ", chooser shown " << shell.Shows(chooser) << ", alert shown "
+        << shell.Shows(alert);
+    ASSERT_TRUE(shell.shell().IsRunning()) << shell.shell().Errors().toStdString();
+    EXPECT_TRUE(shell.pages().WaitFor(
+        "index.html", QString("closes.join() === '%1'").arg(expected_closes.join(','))))
+        << shell.pages().Evaluate("index.html", "closes.join()").toString().toStdString();
+    // Not only hidden: the popup's window is gone from the display.
+    EXPECT_TRUE(WaitUntil([&] { return shell.x().windows().ClientRect(popup).isEmpty(); }));
+  }
+  const QString last = shell.OpenPopup("Last");
+  ASSERT_FALSE(last.isEmpty());
+  EXPECT_TRUE(shell.pages().WaitFor("popup.html?Last", "typeof cef === 'object'"));
+  EXPECT_TRUE(shell.shell().IsRunning());
+}
 
 // The process ends by the signal with a popup's dialog open, and leaves no
 // part file of the download asked for there.

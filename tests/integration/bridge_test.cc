@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
@@ -71,7 +72,7 @@ TEST_F(BridgeTest, PopWindowOpensThePopup) {
 // Close from the popup's page closes its browser, takes its window away and
 // hands the main page the integer and the text exactly, once.
 TEST_F(BridgeTest, CloseFromThePopupNotifiesTheMainPageExactly) {
-  QWidget* popup = OpenPopup("Closing");
+  const QPointer<QWidget> popup = OpenPopup("Closing");
   ASSERT_NE(popup, nullptr);
   const QString text = "it's \\ \" \n \r \u2028 \u2029 </script> \u4e2d";
   InPopup(popup,
@@ -82,22 +83,22 @@ TEST_F(BridgeTest, CloseFromThePopupNotifiesTheMainPageExactly) {
   ASSERT_TRUE(WaitForScript(main_browser(), "events.length === 1"));
   EXPECT_EQ(Main("events[0][0]").toInt(), 7);
   EXPECT_EQ(Main("events[0][1]").toString(), text);
-  EXPECT_TRUE(WaitUntil([&] { return ViewIn(popup) == nullptr; }));
-  EXPECT_FALSE(popup->isVisible());
+  // Once its browser has gone, the window is deleted with the view in it.
+  EXPECT_TRUE(WaitUntil([&] { return popup.isNull(); }));
   EXPECT_EQ(Main("events.length").toInt(), 1);
   EXPECT_TRUE(Main("1").toBool());  // the main page goes on
 }
 
-// The user's close hides the popup, tells the main page (0, '') and closes
-// the popup's browser.
+// The user's close hides the popup at once, tells the main page (0, '') and
+// closes the popup's browser, which takes the window along.
 TEST_F(BridgeTest, ClosingThePopupWindowNotifiesZero) {
-  QWidget* popup = OpenPopup("UserClose");
+  const QPointer<QWidget> popup = OpenPopup("UserClose");
   ASSERT_NE(popup, nullptr);
   popup->close();
+  EXPECT_FALSE(popup && popup->isVisible());
   ASSERT_TRUE(WaitForScript(main_browser(), "events.length === 1"));
   EXPECT_EQ(Main("JSON.stringify(events)").toString(), "[[0,\"\"]]");
-  EXPECT_FALSE(popup->isVisible());
-  EXPECT_TRUE(WaitUntil([&] { return ViewIn(popup) == nullptr; }));
+  EXPECT_TRUE(WaitUntil([&] { return popup.isNull(); }));
 }
 
 // Values of the wrong types open nothing; Close still notifies, with the

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QWidget>
+#include <algorithm>
+#include <iterator>
 
 #include "qt/owned_dialog.h"
 #include "qt/thread_check.h"
@@ -114,13 +116,24 @@ QStringList PageDialogs::ChooseFiles(QWebEnginePage::FileSelectionMode mode,
 }
 
 void PageDialogs::ShellLoadStarted() {
-  if (state_ == State::kRefusing) state_ = State::kOpen;
+  if (state_ == State::kRefusing) MoveTo(State::kOpen);
   window_manager_closes_ = 0;
 }
 
 void PageDialogs::Close() {
-  state_ = State::kClosed;
-  if (open_dialog_) open_dialog_->reject();
+  MoveTo(State::kClosed);
+  // A copy: each dialog leaves the stack only as its Run returns, after this.
+  const std::vector<QPointer<QDialog>> open = open_dialogs_;
+  for (auto dialog = open.rbegin(); dialog != open.rend(); ++dialog)
+    if (*dialog) (*dialog)->reject();
+}
+
+void PageDialogs::MoveTo(State next) {
+  const bool allowed = std::any_of(std::begin(kMoves), std::end(kMoves), [this, next](Move move) {
+    return move.from == state_ && move.to == next;
+  });
+  if (!allowed) qFatal("A page's dialogs cannot move from state %d to %d", int(state_), int(next));
+  state_ = next;
 }
 
 bool PageDialogs::Run(QDialog* dialog, bool may_be_refused) {
@@ -132,13 +145,15 @@ bool PageDialogs::Run(QDialog* dialog, bool may_be_refused) {
     closed_by_window_manager = true;
     dialog->reject();
   });
-  open_dialog_ = dialog;
+  open_dialogs_.push_back(dialog);
   const korvo::win::NestedLoopScope scope([dialog] { dialog->reject(); });
   const bool accepted = dialog->exec() == QDialog::Accepted;
-  open_dialog_.clear();
+  // Dialogs return innermost first: this one is on top again.
+  open_dialogs_.pop_back();
   window_manager_closes_ = closed_by_window_manager ? window_manager_closes_ + 1 : 0;
   if (state_ == State::kOpen && window_manager_closes_ >= kWindowManagerClosesBeforeRefusing)
-    state_ = State::kRefusing;
+    MoveTo(State::kRefusing);
   return accepted;
 }
+
 }  // namespace korvo::cef

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWebEnginePage>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -19,11 +20,21 @@ namespace korvo::cef {
 
 // One per page. Used on the main thread only.
 //
-// Open -> (two window-manager closes in a row) -> Refusing -> (a load of the
-// shell's own) -> Open; either -> (the page's browser closes) -> Closed.
-// Refusing answers message boxes at once as cancelled, never the file
-// chooser (it needs the user's own gesture, so it cannot trap anyone);
-// Closed answers everything at once, and the dialog open then too.
+// Its life, moved by MoveTo only, along the moves of kMoves:
+//
+//   kOpen --(two window-manager closes in a row)--> kRefusing
+//   kRefusing --(a load of the shell's own)--> kOpen
+//   kOpen, kRefusing --(the page's browser closes)--> kClosed
+//
+// kOpen shows every dialog. kRefusing answers message boxes at once as
+// cancelled, never the file chooser (it needs the user's own gesture, so it
+// cannot trap anyone). kClosed answers everything at once, and the dialogs
+// open then too.
+//
+// Dialogs nest: each runs a nested loop, in which the page's scripts go on
+// (under the file chooser, say) and can ask for another. The open ones are a
+// stack, and the browser's close answers each of them, innermost first; each
+// returns to its engine callback once the ones above it have.
 class PageDialogs {
  public:
   // The view shows the page; its window owns the dialogs.
@@ -39,12 +50,23 @@ class PageDialogs {
 
   // A load the shell started (not the page): its dialogs are shown again.
   void ShellLoadStarted();
-  // The page's browser closes: the open dialog is answered as cancelled, and
-  // every later one at once.
+  // The page's browser closes: every open dialog is answered as cancelled,
+  // innermost first, and every later one at once.
   void Close();
 
  private:
   enum class State { kOpen, kRefusing, kClosed };
+  struct Move {
+    State from;
+    State to;
+  };
+  // The moves of the life above, and no others.
+  static constexpr Move kMoves[] = {{State::kOpen, State::kRefusing},
+                                    {State::kRefusing, State::kOpen},
+                                    {State::kOpen, State::kClosed},
+                                    {State::kRefusing, State::kClosed}};
+  // Moves to the state; a move kMoves does not list stops the program.
+  void MoveTo(State next);
 
   // Runs the dialog until it is answered; whether it was accepted. Answered
   // at once, without being shown, while the process ends or as the state
@@ -58,7 +80,8 @@ class PageDialogs {
   // user from reaching the main window.
   static constexpr int kWindowManagerClosesBeforeRefusing = 2;
   int window_manager_closes_ = 0;
-  QPointer<QDialog> open_dialog_;
+  // The dialogs open, innermost last; each lives on the stack of its Run.
+  std::vector<QPointer<QDialog>> open_dialogs_;
 };
 
 }  // namespace korvo::cef

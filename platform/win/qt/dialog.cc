@@ -1,5 +1,6 @@
 // Dialogs: CDialog, modeless and modal, and the windows made from the dialog
 // templates of the resources with their controls.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeySequence>
@@ -216,12 +217,19 @@ std::intptr_t CDialog::DoModal() {
   CenterWindow();
   ShowWindow(SW_SHOW);
   // The dialog's own loop; it ends with EndDialog or with the window, and
-  // as cancelled when the process ends meanwhile.
+  // as cancelled when the process ends meanwhile. Whether it is over is
+  // looked at whenever the loop has handled what came and would wait: a
+  // handler's EndDialog, a window gone under the dialog, or a deeper loop
+  // that has just returned.
   {
+    QEventLoop loop;
+    const auto over = [this, hwnd] { return ended_ || !IsWindow(hwnd); };
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loop, [&loop, over] {
+                       if (over()) loop.quit();
+                     });
     const korvo::win::NestedLoopScope scope([this] { EndDialog(IDCANCEL); });
-    while (!ended_ && IsWindow(hwnd)) {
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    if (!over()) loop.exec();
   }
   modal_ = false;
   if (IsWindow(hwnd)) DestroyWindow();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -10,6 +11,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "qt/dialog_units.h"
@@ -17,6 +20,7 @@
 #include "resources/resources.h"
 #include "support/wait_until.h"
 #include "win/afxwin.h"
+#include "win/nested_loops.h"
 #include "win/widget_handles.h"
 
 namespace {
@@ -302,6 +306,65 @@ TEST_F(DialogTest, DoModalRunsUntilEndDialog) {
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_TRUE(dialog.was_modal);
   EXPECT_FALSE(IsWindow(dialog.seen));
+}
+
+// A page's dialog as the engine runs it inside the modal one: a nested loop
+// of its own, marked as one, that ends once the work has run in it.
+void RunDeeperLoop(const std::function<void()>& work, std::vector<std::string>& events) {
+  QEventLoop deeper;
+  const korvo::win::NestedLoopScope scope([&deeper] { deeper.quit(); });
+  QTimer::singleShot(0, &deeper, [&] {
+    work();
+    deeper.quit();
+  });
+  deeper.exec();
+  events.push_back("deeper loop returned");
+}
+
+// However the modal dialog ends, DoModal returns with its result once the
+// loops inside its own have returned, and work that waits for nested loops
+// (deleting a window) runs only after that.
+TEST_F(DialogTest, DoModalReturnsOnceItsLoopAndThoseInsideAreOver) {
+  const struct {
+    const char* note;
+    std::function<void(CDialog&, std::vector<std::string>&)> end;
+    int result;
+    bool through_deeper_loop;
+  } cases[] = {
+      {"EndDialog", [](CDialog& dialog, auto&) { dialog.EndDialog(IDOK); }, IDOK, false},
+      {"the process end answers it as cancelled",
+       [](CDialog&, auto&) { korvo::win::AnswerNestedLoops(); }, IDCANCEL, false},
+      {"its window is destroyed under it",
+       [](CDialog& dialog, auto&) { DestroyWindow(dialog.m_hWnd); }, IDCANCEL, false},
+      {"EndDialog inside a deeper loop",
+       [](CDialog& dialog, std::vector<std::string>& events) {
+         RunDeeperLoop([&dialog] { dialog.EndDialog(IDOK); }, events);
+       },
+       IDOK, true},
+      {"the process end inside a deeper loop",
+       [](CDialog&, std::vector<std::string>& events) {
+         RunDeeperLoop([] { korvo::win::AnswerNestedLoops(); }, events);
+       },
+       IDCANCEL, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    RecordingDialog dialog(IDD_ABOUTBOX);
+    std::vector<std::string> events;
+    QObject lives_with_dialog;
+    QTimer::singleShot(0, &lives_with_dialog, [&] {
+      korvo::win::AfterNestedLoops([&events] { events.push_back("waiting work ran"); });
+      c.end(dialog, events);
+      // A dialog left running fails the test instead of hanging it.
+      QTimer::singleShot(5000, &lives_with_dialog, [&dialog] { dialog.EndDialog(-1); });
+    });
+    EXPECT_EQ(dialog.DoModal(), c.result);
+    events.push_back("DoModal returned");
+    EXPECT_TRUE(WaitUntil([&] { return events.back() == "waiting work ran"; }));
+    std::vector<std::string> expected = {"DoModal returned", "waiting work ran"};
+    if (c.through_deeper_loop) expected.insert(expected.begin(), "deeper loop returned");
+    EXPECT_EQ(events, expected);
+  }
 }
 
 // The system menu: AppendMenuW adds a separator and an item whose choice sends
