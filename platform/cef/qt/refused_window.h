@@ -1,0 +1,42 @@
+// A new window that the runtime refused, kept without a view for as long as
+// the page that opened it.
+//
+// Chromium makes a page's new window, and may already run the page's script
+// in it (w.document.write), before it asks Qt whether to show it. Dropping
+// the window then takes the engine's side of it away under that script; the
+// first localStorage area the script opens for its origin is then refused by
+// the engine, and the renderer shares that dead area with every page of the
+// origin: none of their writes reaches the disk for the rest of the run. A
+// refused window therefore lives on, unseen: it loads nothing, shows no
+// dialog, and the windows it asks for are refused the same way.
+#pragma once
+
+#include <QWebEnginePage>
+
+class QWebEngineNewWindowRequest;
+
+namespace korvo::cef {
+
+// Owned by its opener; used on the main thread only.
+class RefusedWindow : public QWebEnginePage {
+ public:
+  // Takes the request's window into a refused window owned by the opener.
+  static void Keep(QWebEngineNewWindowRequest& request, QWebEnginePage* opener);
+
+ protected:
+  // QWebEnginePage methods:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;
+  void javaScriptAlert(const QUrl& origin, const QString& text) override;
+  bool javaScriptConfirm(const QUrl& origin, const QString& text) override;
+  bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& default_value,
+                        QString* result) override;
+  QStringList chooseFiles(FileSelectionMode mode, const QStringList& old_files,
+                          const QStringList& accepted_mime_types) override;
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                int line, const QString& source) override;
+
+ private:
+  explicit RefusedWindow(QWebEnginePage* opener);
+};
+
+}  // namespace korvo::cef
