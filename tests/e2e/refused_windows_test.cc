@@ -146,6 +146,25 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"FrameScript", true, false}, OpenCase{"FrameClick", true, true}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
+// A target naming one of the page's frames is no new window: window.open
+// loads the frame and gives it back, and nothing reaches OnBeforePopup.
+TEST(RefusedWindowTargetTest, NamedFrameIsLoadedAndGivenBack) {
+  XSession x;
+  ASSERT_TRUE(x.IsRunning());
+  ShellFolder folder(KORVO_EXECUTABLE, R"(<html><body><iframe name="inner"></iframe><script>
+function Open() {
+  return window.open(location.href.replace('index.html', 'next.html'), 'inner') === frames[0];
+}
+</script></body></html>)");
+  folder.WriteFile("webapp/next.html", "<html><body>next</body></html>");
+  ShellPages pages(folder);
+  ShellProcess shell(folder, x.display(), pages.arguments());
+  ASSERT_FALSE(shell.LoadedMainWindow(x).isEmpty()) << shell.Errors().toStdString();
+  EXPECT_TRUE(pages.Evaluate("index.html", "Open()").toBool());
+  EXPECT_TRUE(pages.WaitFor("index.html", "frames[0].document.body.textContent === 'next'"));
+  EXPECT_FALSE(shell.Output().contains("OnBeforePopup START")) << shell.Output().toStdString();
+}
+
 // A page that scripts a refused window, or tries to, then writes localStorage:
 // after SIGTERM the next start reads the page's value back.
 TEST_P(RefusedWindowStorageTest, PageWritesSurviveTheEnd) {

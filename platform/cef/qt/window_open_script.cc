@@ -7,14 +7,24 @@
 namespace korvo::cef {
 namespace {
 
-// _self, _parent and _top name a frame of the page's own, which window.open
-// navigates and returns as in CEF; any other target may be a new window.
+// A target that names a frame of the page's own (_self, _parent, _top, or a
+// frame's name the page can read) is navigated and returned as in CEF; any
+// other target may be a new window.
 constexpr char kSource[] = R"JS((function() {
   const open = window.open;
   const own = ['_self', '_parent', '_top'];
+  function HasFrame(w, name) {
+    for (let i = 0; i < w.frames.length; ++i) {
+      try {
+        if (w.frames[i].name === name || HasFrame(w.frames[i], name)) return true;
+      } catch (e) {}  // another origin's frame
+    }
+    return false;
+  }
   window.open = function(url, target, features) {
     const name = target === undefined ? '_blank' : String(target);
-    if (own.includes(name.toLowerCase())) return open.apply(this, arguments);
+    if (own.includes(name.toLowerCase()) || (name && HasFrame(top, name)))
+      return open.apply(this, arguments);
     const rest = features === undefined ? '' : String(features);
     open.call(this, url === undefined ? '' : url, name, rest ? rest + ',noopener' : 'noopener');
     return null;
