@@ -224,8 +224,8 @@ void Page::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
         CefString(), Disposition(request.destination()), request.isUserInitiated(),
         CefPopupFeatures(), window_info, client, settings, &no_javascript_access);
   }
-  // Whatever the answer, no window opens: the engine's window is kept unseen.
-  RefusedWindow::Keep(request, this);
+  // Whatever the answer, no window opens.
+  RefusedWindow::Take(request, this);
 }
 
 void Page::OnFeaturePermissionRequested(const QUrl& origin, Feature feature) {

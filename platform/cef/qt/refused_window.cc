@@ -1,19 +1,34 @@
 #include "qt/refused_window.h"
 
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
 
 #include "qt/thread_check.h"
 
 namespace korvo::cef {
+namespace {
 
-void RefusedWindow::Keep(QWebEngineNewWindowRequest& request, QWebEnginePage* opener) {
+// Reading the length loads the area, a call the document waits for, so the
+// engine has bound it before the answer comes back. A document whose origin
+// has no local storage throws, and can open none later either.
+constexpr char kOpenStorage[] = "try { localStorage.length; } catch (e) {} true";
+
+}  // namespace
+
+void RefusedWindow::Take(QWebEngineNewWindowRequest& request, QWebEnginePage* opener) {
   REQUIRE_UI_THREAD();
-  request.openIn(new RefusedWindow(opener));
+  auto* window = new RefusedWindow(opener);
+  request.openIn(window);
+  // An invalid answer comes only as the window is deleted with its opener.
+  window->runJavaScript(QLatin1String(kOpenStorage), QWebEngineScript::ApplicationWorld,
+                        [window](const QVariant& answer) {
+                          if (answer.isValid()) window->deleteLater();
+                        });
 }
 
 RefusedWindow::RefusedWindow(QWebEnginePage* opener) : QWebEnginePage(opener->profile(), opener) {
   connect(this, &QWebEnginePage::newWindowRequested, this,
-          [this](QWebEngineNewWindowRequest& request) { Keep(request, this); });
+          [this](QWebEngineNewWindowRequest& request) { Take(request, this); });
 }
 
 bool RefusedWindow::acceptNavigationRequest(const QUrl&, NavigationType, bool) { return false; }
