@@ -37,6 +37,20 @@ function WriteIntoOpenedFromFrame() {
   localStorage.setItem('kept', 'yes');
   return String(w);
 }
+// A refused window that opens a window of its own and writes into that.
+function WriteIntoOpenedByOpened() {
+  const frame = document.createElement('iframe');
+  document.body.appendChild(frame);
+  const w = frame.contentWindow.open('about:blank');
+  if (w) {
+    // The inner write's closing tag escaped, so as not to end the outer script.
+    const inner = JSON.stringify(kWrite).split('</').join('<\\/');
+    w.document.write('<script>const n = window.open("about:blank");' +
+                     'if (n) n.document.write(' + inner + ');<\/script>');
+  }
+  localStorage.setItem('kept', 'yes');
+  return String(w);
+}
 </script>)JS";
 
 QString StartPage() {
@@ -56,6 +70,9 @@ struct StorageCase {
   const char* name;
   Browser browser;
   const char* script;
+  // What window.open gives the page; a frame made just now has no document
+  // yet, and no script of the runtime's, so it still gets the window.
+  const char* opened;
 };
 
 void PrintTo(const StorageCase& c, std::ostream* out) { *out << c.name; }
@@ -184,7 +201,7 @@ TEST_P(RefusedWindowStorageTest, PageWritesSurviveTheEnd) {
       ASSERT_TRUE(pages.WaitFor(page, "document.readyState === 'complete'"));
     }
     const QJsonValue opened = pages.Evaluate(page, c.script);
-    ASSERT_TRUE(opened.isString()) << "the page's script did not run";
+    EXPECT_EQ(opened.toString().toStdString(), c.opened) << "the page's script did not run";
     ::kill(pid_t(shell.pid()), SIGTERM);
     ASSERT_TRUE(shell.WaitForExit(15000));
   }
@@ -196,10 +213,13 @@ TEST_P(RefusedWindowStorageTest, PageWritesSurviveTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, RefusedWindowStorageTest,
-    testing::Values(StorageCase{"MainWritesIntoOpened", Browser::kMain, "WriteIntoOpened()"},
-                    StorageCase{"MainWritesIntoOpenedFromFrame", Browser::kMain,
-                                "WriteIntoOpenedFromFrame()"},
-                    StorageCase{"PopupWritesIntoOpened", Browser::kPopup, "WriteIntoOpened()"},
-                    StorageCase{"PopupWritesIntoOpenedFromFrame", Browser::kPopup,
-                                "WriteIntoOpenedFromFrame()"}),
+    testing::Values(
+        StorageCase{"MainWritesIntoOpened", Browser::kMain, "WriteIntoOpened()", "null"},
+        StorageCase{"MainWritesIntoOpenedFromFrame", Browser::kMain, "WriteIntoOpenedFromFrame()",
+                    "[object Window]"},
+        StorageCase{"MainWritesIntoOpenedByOpened", Browser::kMain, "WriteIntoOpenedByOpened()",
+                    "[object Window]"},
+        StorageCase{"PopupWritesIntoOpened", Browser::kPopup, "WriteIntoOpened()", "null"},
+        StorageCase{"PopupWritesIntoOpenedFromFrame", Browser::kPopup, "WriteIntoOpenedFromFrame()",
+                    "[object Window]"}),
     [](const testing::TestParamInfo<StorageCase>& info) { return std::string(info.param.name); });

@@ -15,35 +15,24 @@ constexpr char kOpenStorage[] = "try { localStorage.length; } catch (e) {} true"
 
 }  // namespace
 
-void RefusedWindow::Take(QWebEngineNewWindowRequest& request, QWebEnginePage* opener) {
+void RefusedWindow::Take(QWebEngineNewWindowRequest& request, QWebEnginePage* owner) {
   REQUIRE_UI_THREAD();
-  auto* window = new RefusedWindow(opener);
+  auto* window = new RefusedWindow(owner);
   request.openIn(window);
-  // An invalid answer comes only as the window is deleted with its opener.
+  // An invalid answer comes only as the window is deleted with its owner.
   window->runJavaScript(QLatin1String(kOpenStorage), QWebEngineScript::ApplicationWorld,
                         [window](const QVariant& answer) {
                           if (answer.isValid()) window->deleteLater();
                         });
 }
 
-RefusedWindow::RefusedWindow(QWebEnginePage* opener) : QWebEnginePage(opener->profile(), opener) {
-  connect(this, &QWebEnginePage::newWindowRequested, this,
-          [this](QWebEngineNewWindowRequest& request) { Take(request, this); });
+RefusedWindow::RefusedWindow(QWebEnginePage* owner) : QWebEnginePage(owner->profile(), owner) {
+  // Owned by the same page, not by this window, which may go first.
+  connect(this, &QWebEnginePage::newWindowRequested, owner,
+          [owner](QWebEngineNewWindowRequest& request) { Take(request, owner); });
 }
 
 bool RefusedWindow::acceptNavigationRequest(const QUrl&, NavigationType, bool) { return false; }
-
-void RefusedWindow::javaScriptAlert(const QUrl&, const QString&) {}
-
-bool RefusedWindow::javaScriptConfirm(const QUrl&, const QString&) { return false; }
-
-bool RefusedWindow::javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) {
-  return false;
-}
-
-QStringList RefusedWindow::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) {
-  return {};
-}
 
 // Nobody reads a refused window's console.
 void RefusedWindow::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,

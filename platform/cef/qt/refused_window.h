@@ -13,8 +13,8 @@
 // knows the window, waits for the answer, and then closes. Every document of
 // the window reuses that area from then on (the renderer keeps one per
 // origin while a document holds it), so none can ask through a window the
-// engine has forgotten. Until it goes it loads nothing, shows no dialog, and
-// the windows it asks for are refused the same way.
+// engine has forgotten. Until it goes it loads nothing (and, without a view,
+// shows no dialog), and the windows it asks for are refused the same way.
 #pragma once
 
 #include <QWebEnginePage>
@@ -23,27 +23,22 @@ class QWebEngineNewWindowRequest;
 
 namespace korvo::cef {
 
-// Owned by its opener until it deletes itself; used on the main thread only.
+// Owned by a browser's page until it deletes itself; used on the main thread
+// only.
 class RefusedWindow : public QWebEnginePage {
  public:
-  // Takes the request's window into a refused window owned by the opener,
-  // which deletes itself once safe.
-  static void Take(QWebEngineNewWindowRequest& request, QWebEnginePage* opener);
+  // Takes the request's window into a refused window owned by the page, which
+  // deletes itself once safe.
+  static void Take(QWebEngineNewWindowRequest& request, QWebEnginePage* owner);
 
  protected:
   // QWebEnginePage methods:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;
-  void javaScriptAlert(const QUrl& origin, const QString& text) override;
-  bool javaScriptConfirm(const QUrl& origin, const QString& text) override;
-  bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& default_value,
-                        QString* result) override;
-  QStringList chooseFiles(FileSelectionMode mode, const QStringList& old_files,
-                          const QStringList& accepted_mime_types) override;
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                 int line, const QString& source) override;
 
  private:
-  explicit RefusedWindow(QWebEnginePage* opener);
+  explicit RefusedWindow(QWebEnginePage* owner);
 };
 
 }  // namespace korvo::cef
