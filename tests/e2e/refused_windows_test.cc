@@ -163,24 +163,48 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"FrameScript", true, false}, OpenCase{"FrameClick", true, true}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
-// A target naming one of the page's frames is no new window: window.open
-// loads the frame and gives it back, and nothing reaches OnBeforePopup.
-TEST(RefusedWindowTargetTest, NamedFrameIsLoadedAndGivenBack) {
+// A target that names a window of the page's own: the window it gives back,
+// and the document whose body then says 'next'.
+struct TargetCase {
+  const char* name;
+  const char* target;
+  const char* given_back;
+  const char* loaded;
+};
+
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedWindowTargetTest : public testing::TestWithParam<TargetCase> {};
+
+// Such a target is no new window: window.open loads it and gives it back, as
+// in CEF, and nothing reaches OnBeforePopup.
+TEST_P(RefusedWindowTargetTest, OwnWindowIsLoadedAndGivenBack) {
+  const TargetCase& c = GetParam();
   XSession x;
   ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, R"(<html><body><iframe name="inner"></iframe><script>
+  ShellFolder folder(KORVO_EXECUTABLE, QString(R"(<html><body><iframe name="inner"></iframe><script>
 function Open() {
-  return window.open(location.href.replace('index.html', 'next.html'), 'inner') === frames[0];
+  return window.open(location.href.replace('index.html', 'next.html'), '%1') === %2;
 }
-</script></body></html>)");
+</script></body></html>)")
+                                           .arg(c.target, c.given_back));
   folder.WriteFile("webapp/next.html", "<html><body>next</body></html>");
   ShellPages pages(folder);
   ShellProcess shell(folder, x.display(), pages.arguments());
   ASSERT_FALSE(shell.LoadedMainWindow(x).isEmpty()) << shell.Errors().toStdString();
   EXPECT_TRUE(pages.Evaluate("index.html", "Open()").toBool());
-  EXPECT_TRUE(pages.WaitFor("index.html", "frames[0].document.body.textContent === 'next'"));
+  const QString page = QString(c.loaded) == "window" ? "next.html" : "index.html";
+  EXPECT_TRUE(
+      pages.WaitFor(page, QString("%1.document.body.textContent === 'next'").arg(c.loaded)));
   EXPECT_FALSE(shell.Output().contains("OnBeforePopup START")) << shell.Output().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, RefusedWindowTargetTest,
+    testing::Values(TargetCase{"NamedFrame", "inner", "frames[0]", "frames[0]"},
+                    // Names are matched as the engine matches them.
+                    TargetCase{"Self", "_SELF", "window", "window"}),
+    [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
 
 // A page that scripts a refused window, or tries to, then writes localStorage:
 // after SIGTERM the next start reads the page's value back.
