@@ -32,10 +32,15 @@ RefusedWindow::RefusedWindow(QWebEnginePage* owner) : QWebEnginePage(owner->prof
           [owner](QWebEngineNewWindowRequest& request) { Take(request, owner); });
 }
 
-bool RefusedWindow::acceptNavigationRequest(const QUrl&, NavigationType, bool) { return false; }
+bool RefusedWindow::acceptNavigationRequest(const QUrl&, NavigationType, bool) {
+  REQUIRE_UI_THREAD();
+  return false;
+}
 
 // Nobody reads a refused window's console.
 void RefusedWindow::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
-                                             const QString&) {}
+                                             const QString&) {
+  REQUIRE_UI_THREAD();
+}
 
 }  // namespace korvo::cef
