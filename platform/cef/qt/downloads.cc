@@ -102,7 +102,8 @@ void Downloads::OnDownloadRequested(QWebEngineDownloadRequest* request) {
     if (*known) (*known)->EndResumed();
     return;
   }
-  // Every page of the engine's profile is one of its browsers' pages.
+  // Every page of the engine's profile is one of its browsers' pages, or a
+  // refused window, which has no one to ask.
   const auto* page = dynamic_cast<const Page*>(request->page());
   CefRefPtr<Browser> browser = page ? page->browser() : nullptr;
   CefRefPtr<CefDownloadHandler> handler = browser ? browser->DownloadHandler() : nullptr;

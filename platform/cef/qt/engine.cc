@@ -26,6 +26,7 @@
 #include "qt/script_bridge.h"
 #include "qt/thread_check.h"
 #include "qt/translations.h"
+#include "qt/window_open_script.h"
 #include "win/process_end.h"
 
 namespace korvo::cef {
@@ -213,6 +214,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   // Before any page makes its actions, which take their texts when made.
   InstallQtTranslations(locale, engine);
   InstallBridgeScript(engine->profile());
+  InstallWindowOpenScript(engine->profile());
   if (CefRefPtr<CefRenderProcessHandler> render =
           application ? application->GetRenderProcessHandler() : nullptr)
     render->OnWebKitInitialized();

@@ -14,6 +14,7 @@
 #include "qt/browser.h"
 #include "qt/engine.h"
 #include "qt/qt_string.h"
+#include "qt/refused_window.h"
 #include "qt/script_bridge.h"
 #include "qt/thread_check.h"
 
@@ -213,17 +214,18 @@ void Page::OnFullScreenRequested(QWebEngineFullScreenRequest request) {
 
 void Page::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
   REQUIRE_UI_THREAD();
-  CefRefPtr<CefLifeSpanHandler> handler = browser_->LifeSpanHandler();
-  if (!handler) return;
-  CefWindowInfo window_info;
-  CefRefPtr<CefClient> client = browser_->client();
-  CefBrowserSettings settings;
-  bool no_javascript_access = false;
-  // Whatever the answer, the request is left unanswered, so no window opens.
-  handler->OnBeforePopup(browser_.get(), browser_->GetMainFrame(),
-                         FromQString(request.requestedUrl().toString()), CefString(),
-                         Disposition(request.destination()), request.isUserInitiated(),
-                         CefPopupFeatures(), window_info, client, settings, &no_javascript_access);
+  if (CefRefPtr<CefLifeSpanHandler> handler = browser_->LifeSpanHandler()) {
+    CefWindowInfo window_info;
+    CefRefPtr<CefClient> client = browser_->client();
+    CefBrowserSettings settings;
+    bool no_javascript_access = false;
+    handler->OnBeforePopup(
+        browser_.get(), browser_->GetMainFrame(), FromQString(request.requestedUrl().toString()),
+        CefString(), Disposition(request.destination()), request.isUserInitiated(),
+        CefPopupFeatures(), window_info, client, settings, &no_javascript_access);
+  }
+  // Whatever the answer, no window opens.
+  RefusedWindow::Take(request, this);
 }
 
 void Page::OnFeaturePermissionRequested(const QUrl& origin, Feature feature) {

@@ -74,8 +74,8 @@ class Page : public QWebEnginePage {
   void OnLinkHovered(const QString& url);
   void OnFullScreenRequested(QWebEngineFullScreenRequest request);
 
-  // New-window requests are offered to OnBeforePopup and dropped: this
-  // runtime opens no popup browsers.
+  // New-window requests are offered to OnBeforePopup and refused whatever
+  // the answer: this runtime opens no popup browsers.
   void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
 
   // Requests for what the shell does not give a page (location, camera,

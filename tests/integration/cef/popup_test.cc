@@ -18,7 +18,8 @@ int CountViews() {
 }
 
 // window.open reaches OnBeforePopup as a new tab (4) without a user gesture,
-// and no window or view opens even though the client let it.
+// and no window or view opens even though the client let it: the page gets
+// null, as from a popup CEF cancelled.
 TEST(PopupTest, WindowOpenIsOfferedAndDropped) {
   ASSERT_NE(StartEngine(), nullptr);
   ParentWindow parent;
@@ -33,7 +34,9 @@ TEST(PopupTest, WindowOpenIsOfferedAndDropped) {
   const int windows = QApplication::topLevelWidgets().size();
   const int views = CountViews();
 
-  Evaluate(browser, "window.open('" + server.Url("/popup").toString() + "')");
+  EXPECT_EQ(Evaluate(browser, "String(window.open('" + server.Url("/popup").toString() + "'))")
+                .toString(),
+            "null");
   ASSERT_TRUE(WaitUntil([&] { return !client->popups.empty(); }));
   EXPECT_EQ(client->popups[0].url, server.Url("/popup").toString().toStdString());
   EXPECT_EQ(client->popups[0].disposition, WOD_NEW_FOREGROUND_TAB);
