@@ -1,6 +1,7 @@
 // The About box from the main window's menu and from the desktop entry's
 // About action (korvo --about): the built shell under Xvfb with a window
 // manager.
+#include "support/process_signals.h"
 #include "support/about_box.h"
 
 #include <gtest/gtest.h>
@@ -163,7 +164,7 @@ TEST_F(AboutBoxTest, EscapeAnswersItAndTheShellEndsAsWithoutIt) {
         EXPECT_TRUE(shell.IsRunning());
         continue;
       case Way::kSigterm:
-        ::kill(pid_t(shell.pid()), SIGTERM);
+        SignalProcess(shell.pid(), SIGTERM);
         break;
       case Way::kMainWindowClose:
         x_.Run("wmctrl", {"-i", "-c", main_window});

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include "support/loopback_http_server.h"
+#include "support/process_signals.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -47,6 +48,19 @@ function WriteIntoOpenedByOpened() {
     const inner = JSON.stringify(kWrite).split('</').join('<\\/');
     w.document.write('<script>const n = window.open("about:blank");' +
                      'if (n) n.document.write(' + inner + ');<\/script>');
+  }
+  localStorage.setItem('kept', 'yes');
+  return String(w);
+}
+// A thousand windows at once, from a frame whose window.open gives them
+// out, each written into.
+function FloodWithWindows() {
+  const frame = document.createElement('iframe');
+  document.body.appendChild(frame);
+  let w = null;
+  for (let i = 0; i < 1000; ++i) {
+    w = frame.contentWindow.open('about:blank');
+    if (w) w.document.write(kWrite);
   }
   localStorage.setItem('kept', 'yes');
   return String(w);
@@ -226,7 +240,7 @@ TEST_P(RefusedWindowStorageTest, PageWritesSurviveTheEnd) {
     }
     const QJsonValue opened = pages.Evaluate(page, c.script);
     EXPECT_EQ(opened.toString().toStdString(), c.opened) << "the page's script did not run";
-    ::kill(pid_t(shell.pid()), SIGTERM);
+    ASSERT_TRUE(SignalProcess(shell.pid(), SIGTERM)) << "the shell did not live through it";
     ASSERT_TRUE(shell.WaitForExit(15000));
   }
   ShellProcess again(folder, x.display(), pages.arguments());
@@ -242,6 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
         StorageCase{"MainWritesIntoOpenedFromFrame", Browser::kMain, "WriteIntoOpenedFromFrame()",
                     "[object Window]"},
         StorageCase{"MainWritesIntoOpenedByOpened", Browser::kMain, "WriteIntoOpenedByOpened()",
+                    "[object Window]"},
+        StorageCase{"MainFloodsWithWindows", Browser::kMain, "FloodWithWindows()",
                     "[object Window]"},
         StorageCase{"PopupWritesIntoOpened", Browser::kPopup, "WriteIntoOpened()", "null"},
         StorageCase{"PopupWritesIntoOpenedFromFrame", Browser::kPopup, "WriteIntoOpenedFromFrame()",

@@ -102,8 +102,7 @@ void Downloads::OnDownloadRequested(QWebEngineDownloadRequest* request) {
     if (*known) (*known)->EndResumed();
     return;
   }
-  // Every page of the engine's profile is one of its browsers' pages, or a
-  // refused window, which has no one to ask.
+  // Every page of the engine's profile is one of its browsers' pages.
   const auto* page = dynamic_cast<const Page*>(request->page());
   CefRefPtr<Browser> browser = page ? page->browser() : nullptr;
   CefRefPtr<CefDownloadHandler> handler = browser ? browser->DownloadHandler() : nullptr;

@@ -24,6 +24,7 @@
 #include "qt/profile_setup.h"
 #include "qt/qt_string.h"
 #include "qt/script_bridge.h"
+#include "qt/storage_binding_script.h"
 #include "qt/thread_check.h"
 #include "qt/translations.h"
 #include "qt/window_open_script.h"
@@ -215,6 +216,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   InstallQtTranslations(locale, engine);
   InstallBridgeScript(engine->profile());
   InstallWindowOpenScript(engine->profile());
+  InstallStorageBindingScript(engine->profile());
   if (CefRefPtr<CefRenderProcessHandler> render =
           application ? application->GetRenderProcessHandler() : nullptr)
     render->OnWebKitInitialized();

@@ -14,7 +14,6 @@
 #include "qt/browser.h"
 #include "qt/engine.h"
 #include "qt/qt_string.h"
-#include "qt/refused_window.h"
 #include "qt/script_bridge.h"
 #include "qt/thread_check.h"
 
@@ -224,8 +223,7 @@ void Page::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
         CefString(), Disposition(request.destination()), request.isUserInitiated(),
         CefPopupFeatures(), window_info, client, settings, &no_javascript_access);
   }
-  // Whatever the answer, no window opens.
-  RefusedWindow::Take(request, this);
+  // Whatever the answer, the request is left unanswered, so no window opens.
 }
 
 void Page::OnFeaturePermissionRequested(const QUrl& origin, Feature feature) {

@@ -1,0 +1,26 @@
+#include "qt/storage_binding_script.h"
+
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace korvo::cef {
+namespace {
+
+// Reading the length loads the area. A document whose origin has no local
+// storage throws, and can open none later either.
+constexpr char kSource[] = "try { localStorage.length; } catch (e) {}";
+
+}  // namespace
+
+void InstallStorageBindingScript(QWebEngineProfile* profile) {
+  QWebEngineScript script;
+  script.setName(QStringLiteral("korvo-storage-binding"));
+  script.setSourceCode(QLatin1String(kSource));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::ApplicationWorld);
+  script.setRunsOnSubFrames(true);
+  profile->scripts()->insert(script);
+}
+
+}  // namespace korvo::cef
