@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "qt/window_frame.h"
+#include "qt/owned_windows.h"
 #include "qt/window_registry.h"
 
 namespace korvo::win {

@@ -13,6 +13,7 @@
 
 #include "qt/dialog_units.h"
 #include "qt/module_resources.h"
+#include "qt/owned_windows.h"
 #include "qt/system_menu.h"
 #include "qt/to_qstring.h"
 #include "qt/window_frame.h"

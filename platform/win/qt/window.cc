@@ -11,6 +11,7 @@
 #include "qt/module_resources.h"
 #include "qt/system_menu.h"
 #include "qt/to_qstring.h"
+#include "qt/window_centring.h"
 #include "qt/window_frame.h"
 #include "qt/window_registry.h"
 #include "qt/x11_connection.h"

@@ -1,6 +1,7 @@
-// Frames and positions of top-level windows: the caption on or off, outer
-// sizes (frame included) kept until the window manager has framed the window,
-// centring, owned windows and the work area. Only used on the UI thread.
+// Frames and sizes of top-level windows for the program: the caption on or
+// off, client and outer sizes, maximising by the program, and SetWindowPos.
+// Only used on the UI thread; implemented in window_frame.cc, with what waits
+// for the window manager in frame_keepers.cc.
 #pragma once
 
 #include <QRect>
@@ -26,21 +27,9 @@ void ShowMaximizedByProgram(QWidget* window);
 // Shows the window in its normal state, at the size it had before it was
 // maximised, fixed again where the style says so.
 void ShowNormalByProgram(QWidget* window);
-// Places the window's frame in the middle of the owner's (of the work area
-// without an owner), kept inside the work area of the owner's screen.
-void CenterWindowOver(HWND hwnd, HWND owner);
 // A top-level window's place and outer size in screen coordinates: what the
 // program asked for last (within the window system's limits) until the window
 // manager has framed the window, then the frame it drew.
 QRect OuterGeometryOf(QWidget* window);
-// The window, made as a Qt::Dialog, becomes a child window of the owner in Qt
-// (destroyed with it) and transient for it on the display, kept in front of
-// it: Qt marks a dialog transient as it maps it. Without a taskbar button of
-// its own it is left out of task bars; with one it is a normal window to the
-// window manager. Both every time it is shown.
-void MakeOwnedWindow(QWidget* window, QWidget* owner, bool taskbar_button);
-// Whether the window is owned and has no taskbar button of its own: a dialog
-// to the user.
-bool IsOwnedDialog(const QWidget* window);
 
 }  // namespace korvo::win

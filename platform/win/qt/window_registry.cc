@@ -68,6 +68,11 @@ HWND HandleOfWidget(const QWidget* widget) {
   return nullptr;
 }
 
+WindowGeometry* GeometryOf(const QWidget* widget) {
+  WindowRecord* record = FindWindowRecord(HandleOfWidget(widget));
+  return record ? &record->geometry : nullptr;
+}
+
 HWND HandleOfWidgetOrAncestor(const QWidget* widget) {
   for (; widget; widget = widget->parentWidget()) {
     if (HWND hwnd = HandleOfWidget(widget)) return hwnd;
