@@ -65,7 +65,8 @@ void ClientHandler::OnDownloadUpdated(CefRefPtr<CefBrowser> browser,
                                                   download_item->GetCurrentSpeed()));
     return;
   }
-  // A browser opened only for the download has nothing else to show.
+  // A popup browser opened only for the download has nothing else to show
+  // (this runtime opens none: new windows are refused or loaded in place).
   if (browser->IsPopup() && !browser->HasDocument()) browser->GetHost()->CloseBrowser(true);
   RunInMainFrame(browser, kDownloadCompleteScript);
   const std::wstring folder = FolderOfDownload(download_item->GetFullPath().ToWString());

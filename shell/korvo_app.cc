@@ -63,6 +63,9 @@ int CKorvoApp::InitInstance() {
   CefRefPtr<BrowserApp> app(new BrowserApp(show_about_box));
   StartKorvoEngine(main_args, app.get(), ModuleDirectory() + kStorageFolderName);
   CefRunMessageLoop();
+  // The program's run ends through the process's end, inside the loop, and
+  // never gets here; a loop that returns (the engine run without the
+  // program's end) tears down in this order.
   CefShutdown();
   // The last reference: the destructor destroys the windows.
   app = nullptr;

@@ -59,8 +59,9 @@ void CKorvoDlg::OnClose() {
   ShowWindow(SW_HIDE);
   if (g_mainClientHandler && g_mainClientHandler->GetBrowserWindow())
     PostMessageW(g_mainClientHandler->GetBrowserWindow(), WM_CLOSE, 0, 0);
-  // Closing the main window ends the program at once; the runtime is not shut
-  // down and the close request above is never processed.
+  // Closing the main window ends the program at once: the process's end
+  // hides the windows and writes what pages stored without running any more
+  // of the program, so the close request above is never processed.
   TerminateProcess(GetCurrentProcess(), 0);
 }
 

@@ -104,6 +104,8 @@ CefRefPtr<CefBrowserHost> Browser::GetHost() { return this; }
 
 bool Browser::IsSame(CefRefPtr<CefBrowser> that) { return that.get() == this; }
 
+// The engine opens no browser of its own for a page's new window: every
+// browser here was made by CreateBrowser.
 bool Browser::IsPopup() { return false; }
 
 bool Browser::HasDocument() { return page_ && page_->has_document(); }

@@ -15,6 +15,7 @@
 #include "qt/reserved_paths.h"
 #include "qt/thread_check.h"
 #include "win/process_end.h"
+#include "win/shellapi.h"
 
 namespace korvo::cef {
 namespace {
@@ -62,7 +63,7 @@ class BeforeDownloadCallback : public CefBeforeDownloadCallback {
 }  // namespace
 
 Downloads::Downloads(QWebEngineProfile* profile, QObject* parent)
-    : QObject(parent), profile_(profile), reserved_(std::make_shared<ReservedPaths>()) {
+    : QObject(parent), reserved_(std::make_shared<ReservedPaths>()) {
   connect(profile, &QWebEngineProfile::downloadRequested, this, &Downloads::OnDownloadRequested);
 }
 
@@ -120,7 +121,8 @@ void Downloads::OnDownloadRequested(QWebEngineDownloadRequest* request) {
   // folder, "../" and all: the handler and the dialog get the safe name in
   // that folder instead.
   const QString suggested_name = tracker->SuggestedName();
-  const QString default_path = QDir(profile_->downloadPath()).filePath(suggested_name);
+  const QString default_path =
+      QDir(QString::fromStdWString(GetDownloadsFolderPath())).filePath(suggested_name);
   CefRefPtr<BeforeDownloadCallback> callback = new BeforeDownloadCallback(default_path);
   handler->OnBeforeDownload(browser.get(), tracker->Snapshot(), FromQString(suggested_name),
                             callback.get());

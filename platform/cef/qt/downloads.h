@@ -37,7 +37,6 @@ class Downloads : public QObject {
   // accepted into a part file while the save dialog is open.
   void OnDownloadRequested(QWebEngineDownloadRequest* request);
 
-  QWebEngineProfile* const profile_;  // the engine's, which outlives this
   // Shared with the trackers, which the engine may delete after this.
   const std::shared_ptr<ReservedPaths> reserved_;
   // The downloads under way, by the engine's download id; each a child of its
