@@ -1,5 +1,6 @@
 // The floor for start-up: the least a Qt WebEngine program does to show a
-// local page full screen with the shell's engine switches. Prints "loaded"
+// local page full screen with the shell's engine switches, on a persistent
+// profile (a named one, kept below the user's data folder). Prints "loaded"
 // when the page has loaded.
 #include <QApplication>
 #include <QScreen>
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-          "--single-process --lang=zh-CN --disable-web-security --process-per-site");
+          "--log-level=3 --enable-aggressive-domstorage-flushing --single-process --lang=zh-CN "
+          "--disable-web-security --process-per-site");
   QWebEngineProfile profile("minimal");
   QWebEngineView view;
   view.setPage(new QWebEnginePage(&profile, &view));
