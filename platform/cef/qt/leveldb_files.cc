@@ -5,8 +5,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
-#include <array>
 #include <optional>
+
+#include "qt/crc32c.h"
 
 namespace korvo::cef {
 namespace {
@@ -23,26 +24,6 @@ enum RecordType : quint8 {
   kMiddleType = 3,
   kLastType = 4
 };
-
-const std::array<quint32, 256>& Crc32cTable() {
-  static const std::array<quint32, 256> table = [] {
-    std::array<quint32, 256> entries{};
-    for (quint32 i = 0; i < 256; ++i) {
-      quint32 crc = i;
-      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ ((crc & 1) ? 0x82F63B78u : 0);
-      entries[i] = crc;
-    }
-    return entries;
-  }();
-  return table;
-}
-
-quint32 Crc32c(const char* data, qint64 size) {
-  quint32 crc = 0xFFFFFFFFu;
-  for (qint64 i = 0; i < size; ++i)
-    crc = Crc32cTable()[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
 
 quint32 Mask(quint32 crc) { return ((crc >> 15) | (crc << 17)) + 0xA282EAD8u; }
 
