@@ -7,9 +7,10 @@
 namespace korvo::cef {
 namespace {
 
-// Reading the length loads the area. A document whose origin has no local
-// storage throws, and can open none later either.
-constexpr char kSource[] = "try { localStorage.length; } catch (e) {}";
+// Taking the storage object opens the area without waiting for its data, so
+// the page's first paint does not wait for the store to be read. A document
+// whose origin has no local storage throws, and can open none later either.
+constexpr char kSource[] = "try { window.localStorage; } catch (e) {}";
 
 }  // namespace
 
