@@ -29,7 +29,7 @@ window.seen = [];
 addEventListener('keydown', e => {
   seen.push(e.key);
   if (e.key === 'p')
-    cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'), 'Desk Popup');
+    cef.korvo.PopWindow(640, 480, new URL('popup.html', location.href).href, 'Desk Popup');
 });
 </script></body></html>)";
 

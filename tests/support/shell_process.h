@@ -88,6 +88,9 @@ class ShellProcess {
 class ShellPages {
  public:
   explicit ShellPages(const ShellFolder& folder);
+  // The address of the page webapp/<page>: korvo://app/<page>, the app's
+  // root for its index.html.
+  static QString AppPageUrl(const QString& page);
   // The shell's arguments that open its DevTools port.
   QStringList arguments() const;
   // The value of the script in the page webapp/<page>; undefined while that
@@ -102,7 +105,6 @@ class ShellPages {
   QJsonObject Command(const QString& page, const QString& method) const;
 
  private:
-  QString webapp_url_;
   quint16 port_;
 };
 
