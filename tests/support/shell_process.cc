@@ -109,9 +109,10 @@ QStringList ShellPages::arguments() const {
 }
 
 QString ShellPages::AppPageUrl(const QString& page) {
-  // The web app's index.html is its folder's address.
-  const QString name = page == QLatin1String("index.html") ? QString() : page;
-  return QStringLiteral("korvo://app/") + name;
+  // The web app's index.html is its folder's address ("index.html#x" is
+  // korvo://app/#x).
+  const QString index = QStringLiteral("index.html");
+  return QStringLiteral("korvo://app/") + (page.startsWith(index) ? page.mid(index.size()) : page);
 }
 
 QJsonValue ShellPages::Evaluate(const QString& page, const QString& script) const {

@@ -89,7 +89,7 @@ class ShellPages {
  public:
   explicit ShellPages(const ShellFolder& folder);
   // The address of the page webapp/<page>: korvo://app/<page>, the app's
-  // root for its index.html.
+  // root for its index.html (with what follows the name).
   static QString AppPageUrl(const QString& page);
   // The shell's arguments that open its DevTools port.
   QStringList arguments() const;
