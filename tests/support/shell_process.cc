@@ -126,4 +126,6 @@ QJsonObject ShellPages::Command(const QString& page, const QString& method) cons
   return DevToolsCommand(port_, webapp_url_ + page, method, {});
 }
 
+QStringList ShellPages::OpenPages() const { return PageUrls(port_); }
+
 }  // namespace korvo::test
