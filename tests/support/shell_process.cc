@@ -131,4 +131,6 @@ QJsonObject ShellPages::Command(const QString& page, const QString& method) cons
   return DevToolsCommand(port_, AppPageUrl(page), method, {});
 }
 
+QStringList ShellPages::OpenPages() const { return PageUrls(port_); }
+
 }  // namespace korvo::test

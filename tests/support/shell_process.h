@@ -103,6 +103,8 @@ class ShellPages {
   // The result of a DevTools command sent to the page webapp/<page>; empty
   // when the page is not open or no reply came.
   QJsonObject Command(const QString& page, const QString& method) const;
+  // The addresses of the pages open now, wherever they are.
+  QStringList OpenPages() const;
 
  private:
   quint16 port_;
