@@ -90,14 +90,25 @@ class AppOriginTest : public testing::Test {
 };
 
 // The start page's root-relative module, its imports, style sheet and image
-// load from the app's folder, and the app's route at start is "/".
+// load from the app's folder, and the app's route at start is "/". A file://
+// address the page names still reaches the file, as from a file:// page.
 TEST_F(AppOriginTest, RootRelativeAddressesLoadFromTheAppFolder) {
+  const QString local_file = folder_.path() + "/home/picture.svg";
+  folder_.WriteFile("home/picture.svg",
+                    "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='8'></svg>");
   ShellProcess shell(folder_, x_.display(), pages_.arguments());
   ASSERT_FALSE(shell.LoadedMainWindow(x_).isEmpty()) << shell.Errors().toStdString();
   EXPECT_EQ(InApp("window.started").toString(), "/");
   EXPECT_EQ(InApp("location.origin").toString(), "korvo://app");
+  EXPECT_TRUE(InApp("isSecureContext && typeof crypto.subtle === 'object'").toBool());
   EXPECT_EQ(InApp("getComputedStyle(document.getElementById('app')).width").toString(), "123px");
   EXPECT_TRUE(pages_.WaitFor("index.html", "document.getElementById('logo').naturalWidth === 16"));
+  EXPECT_EQ(InApp(QString("new Promise((resolve) => { const image = new Image(); "
+                          "image.onload = () => resolve(image.naturalWidth); "
+                          "image.onerror = () => resolve(0); image.src = '%1'; })")
+                      .arg(QUrl::fromLocalFile(local_file).toString()))
+                .toInt(),
+            24);
   EXPECT_FALSE(shell.Errors().contains("is not in the web app folder"))
       << shell.Errors().toStdString();
 }
@@ -126,8 +137,9 @@ TEST_F(AppOriginTest, HistoryRoutesReloadAndBackIndexReturnsToTheStart) {
 }
 
 // fetch() of the app's own files works in the page and in classic and module
-// workers: JSON, bytes, streamed WebAssembly; a missing file rejects as a
-// failed request does; other addresses still go to the engine's fetch.
+// workers: JSON, bytes, streamed WebAssembly; a missing file, or a path
+// without a file, rejects as a failed request does; other addresses still go
+// to the engine's fetch.
 TEST_F(AppOriginTest, FetchWorksInPagesAndWorkers) {
   LoopbackHttpServer server;
   server.Serve("/remote.txt", HttpReply(200, "text/plain", "from the network"));
@@ -143,6 +155,8 @@ TEST_F(AppOriginTest, FetchWorksInPagesAndWorkers) {
   const { instance } = await WebAssembly.instantiateStreaming(fetch('/assets/answer.wasm'));
   let missing = 'resolved';
   try { await fetch('/data/gone.json'); } catch (error) { missing = error.name; }
+  let route = 'resolved';
+  try { await fetch('/api/users'); } catch (error) { route = error.name; }
   return JSON.stringify({
     json: (await (await fetch('/data/config.json')).json()).name,
     bytes: new Uint8Array(await (await fetch('data/bytes.bin')).arrayBuffer()).join(','),
@@ -150,6 +164,7 @@ TEST_F(AppOriginTest, FetchWorksInPagesAndWorkers) {
     url: wasm.url,
     answer: instance.exports.answer(),
     missing,
+    route,
     remote: await (await fetch('%1')).text(),
     worker: await ask(new Worker('/assets/worker-9c1e.js')),
     moduleWorker: await ask(new Worker('/assets/module-worker-5d3a.js', {type: 'module'})),
@@ -165,6 +180,8 @@ TEST_F(AppOriginTest, FetchWorksInPagesAndWorkers) {
   EXPECT_EQ(results["url"].toString(), "korvo://app/assets/answer.wasm");
   EXPECT_EQ(results["answer"].toInt(), 42);
   EXPECT_EQ(results["missing"].toString(), "TypeError");
+  // Only a document asked for at a route gets index.html, not data.
+  EXPECT_EQ(results["route"].toString(), "TypeError");
   EXPECT_EQ(results["remote"].toString(), "from the network");
   EXPECT_EQ(results["worker"].toString(), "korvo 42");
   EXPECT_EQ(results["moduleWorker"].toString(), "/w 0,255,16,128");
