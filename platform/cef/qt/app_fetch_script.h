@@ -10,7 +10,9 @@
 //
 // Pages get it before their own scripts run, in every frame of the app's
 // origin. Dedicated and shared workers, which injected scripts do not reach,
-// get it in front of their script as the app's scheme serves it.
+// get it in front of their script as the app's scheme serves it. (Starting
+// them from a blob that loads the script instead would give them the blob's
+// address, and their relative addresses would no longer resolve.)
 #pragma once
 
 #include <QByteArray>

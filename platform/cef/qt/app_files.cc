@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QStringList>
-#include <climits>
 #include <cstdlib>
 
 namespace korvo::cef {

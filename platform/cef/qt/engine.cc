@@ -211,6 +211,8 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   // Chromium's sandbox cannot start as root; a single process has none anyway.
   if (settings.no_sandbox || geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
+  // Early enough: Qt 6.4 takes custom schemes until the first profile starts
+  // the engine, the QApplication made or not.
   RegisterAppScheme();
   auto* engine = new Engine(application, settings.single_process != 0,
                             MakeProfile(QtFilePath(FileNameBytes(settings.cache_path)), locale));
