@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
 
 #include "support/about_box.h"
 #include "support/desktop_user.h"
@@ -29,7 +27,7 @@ window.seen = [];
 addEventListener('keydown', e => {
   seen.push(e.key);
   if (e.key === 'p')
-    cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'), 'Desk Popup');
+    cef.korvo.PopWindow(640, 480, new URL('popup.html', location.href).href, 'Desk Popup');
 });
 </script></body></html>)";
 
@@ -112,9 +110,7 @@ TEST(KioskTest, CageShowsTheStartPageOverTheWholeOutput) {
       << "cage did not start: " << cage.errorString().toStdString();
   // Its group outlives it for as long as the shell does.
   const qint64 group = cage.processId();
-  const QString start_page =
-      QUrl::fromLocalFile(QFileInfo(KORVO_EXECUTABLE).absolutePath() + "/webapp/index.html")
-          .toString();
+  const QString start_page = ShellPages::AppPageUrl("index.html");
   EXPECT_TRUE(WaitUntil(
       [&] {
         return EvaluateInPage(devtools_port, start_page,

@@ -61,7 +61,7 @@ TEST_F(KeyboardTest, PopupKeysGoToThePageAndEscapeEndsFullScreen) {
   ShellFolder folder(KORVO_EXECUTABLE, R"(<html><body><script>
 window.closes = [];
 function OnCloseEvent(code, text) { closes.push(code + ' [' + text + ']'); }
-cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'), 'Keys Popup');
+cef.korvo.PopWindow(640, 480, new URL('popup.html', location.href).href, 'Keys Popup');
 </script></body></html>)");
   folder.WriteFile("webapp/popup.html", QString("<html><body><p>popup</p>%1<script>"
                                                 "addEventListener('keydown', e => {"

@@ -17,7 +17,7 @@ namespace {
 const char kFieldPage[] = R"(<html><body><input id=code autofocus><script>
 function Typed() { return document.getElementById('code').value; }
 function Pop() {
-  cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'), 'Scan');
+  cef.korvo.PopWindow(640, 480, new URL('popup.html', location.href).href, 'Scan');
   return true;
 }
 </script></body></html>)";

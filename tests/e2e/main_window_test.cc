@@ -217,6 +217,6 @@ TEST_F(MainWindowTest, RemoteDebuggingPortFromTheCommandLineServesDevTools) {
   QString pages;
   EXPECT_TRUE(WaitUntil([&] {
     pages = x_.Run("curl", {"-s", "http://127.0.0.1:" + port + "/json"});
-    return pages.contains("webapp/index.html");
+    return pages.contains("\"url\": \"korvo://app/\"");
   })) << pages.toStdString();
 }

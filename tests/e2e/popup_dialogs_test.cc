@@ -23,7 +23,7 @@ const char kStartPage[] = R"(<html><body><script>
 window.closes = [];
 function OnCloseEvent(code, text) { closes.push(code + ' [' + text + ']'); }
 function openPopup(name) {
-  cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html?' + name), name);
+  cef.korvo.PopWindow(640, 480, new URL('popup.html?' + name, location.href).href, name);
 }
 </script></body></html>)";
 

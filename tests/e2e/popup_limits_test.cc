@@ -24,7 +24,7 @@ const QSize kMinimumCaptionedSize(136, 39);
 const char kStartPage[] = R"(<html><body><script>
 function OnCloseEvent(code, text) {}
 function Pop(width, height, page, title) {
-  cef.korvo.PopWindow(width, height, location.href.replace('index.html', page), title);
+  cef.korvo.PopWindow(width, height, new URL(page, location.href).href, title);
   return 1;
 }
 </script></body></html>)";

@@ -23,7 +23,7 @@ function OnCloseEvent(code, text) {
   document.title = 'closed ' + code + ' [' + text + ']';
   cef.korvo.CloseWindow();
 }
-cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'), 'E2E Popup');
+cef.korvo.PopWindow(640, 480, new URL('popup.html', location.href).href, 'E2E Popup');
 </script></body></html>)";
 
 const char kPopupPage[] = R"(<html><body><h1>Popup</h1><script>
@@ -87,7 +87,7 @@ window.closes = [];
 function OnCloseEvent(code, text) { closes.push(code + ' [' + text + ']'); }
 addEventListener('keydown', e => {
   if (e.key === 'p')
-    cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'), 'Own Close');
+    cef.korvo.PopWindow(640, 480, new URL('popup.html', location.href).href, 'Own Close');
   if (e.key === 'c') cef.korvo.Close(5, 'from main');
 });
 </script></body></html>)");
@@ -131,7 +131,7 @@ TEST(PopupScenarioTest, EveryPopupsPageFillsItsClientArea) {
   ASSERT_TRUE(x.IsRunning());
   ShellFolder folder(KORVO_EXECUTABLE, R"(<html><body><script>
 function openPopup(name) {
-  cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html?' + name), name);
+  cef.korvo.PopWindow(640, 480, new URL('popup.html?' + name, location.href).href, name);
   return true;
 }
 </script></body></html>)");

@@ -75,10 +75,11 @@ class PrintingTest : public testing::Test {
 
   // The popup's window, once its page has loaded.
   QString OpenPopup() {
-    pages_.Evaluate("index.html",
-                    QString("cef.korvo.PopWindow(640, 480, location.href.replace('index.html', "
-                            "'popup.html'), '%1'); true")
-                        .arg(kPopupTitle));
+    pages_.Evaluate(
+        "index.html",
+        QString("cef.korvo.PopWindow(640, 480, new URL('popup.html', location.href).href, "
+                "'%1'); true")
+            .arg(kPopupTitle));
     if (!pages_.WaitFor("popup.html", "document.readyState === 'complete'")) return QString();
     return x_.WaitForWindow(QString("^%1$").arg(kPopupTitle));
   }

@@ -20,7 +20,7 @@ using namespace korvo::test;
 namespace {
 
 const char kPoppingPage[] = R"(<html><body>scaled<script>
-cef.korvo.PopWindow(400, 300, location.href.replace('index.html', 'popup.html'), 'Scaled');
+cef.korvo.PopWindow(400, 300, new URL('popup.html', location.href).href, 'Scaled');
 </script></body></html>)";
 
 struct Scale {

@@ -18,7 +18,7 @@ QString Page(const QString& heading) {
   return QString(R"(<html><head><title>%1</title></head><body><h1>%1</h1>
 <button>Press me</button><input aria-label="Code field" autofocus><script>
 function Pop() {
-  cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'), 'Reader Popup');
+  cef.korvo.PopWindow(640, 480, new URL('popup.html', location.href).href, 'Reader Popup');
   return true;
 }
 </script></body></html>)")

@@ -55,13 +55,10 @@ TEST_F(StorageFolderTest, KeepsItsFilesBesideItselfInAFolderNamedInBytes) {
   start.arguments = {"--remote-debugging-port=" + QString::number(port)};
   start.program = folder.path() + "/link/korvo";
   ShellProcess shell(folder, x_.display(), start);
-  // Chromium reads the escaped bytes back as the same bytes.
-  const QString start_page =
-      "file://" +
-      QString::fromLatin1(QByteArray::fromStdString(install.string()).toPercentEncoding("/")) +
-      "/webapp/index.html";
+  // The app's folder is served whatever bytes its path holds.
   EXPECT_TRUE(WaitUntil([&] {
-    return EvaluateInPage(port, start_page, "document.querySelector('h1').textContent")
+    return EvaluateInPage(port, ShellPages::AppPageUrl("index.html"),
+                          "document.querySelector('h1').textContent")
                .toString() == "Korvo test page";
   })) << shell.Errors().toStdString();
   EXPECT_TRUE(fs::is_directory(install / "Webkit"));

@@ -171,15 +171,16 @@ TEST_F(BridgeTest, RepeatedPopupsDoNotPileUpWindows) {
     EXPECT_EQ(VisibleWindowTitled(QString("Repeat %1").arg(i)), nullptr) << i;
 }
 
-// BackIndex from the popup reloads the start page in the main browser.
+// BackIndex from the popup reloads the start page in the main browser, at the
+// app's root whatever route the app had moved to.
 TEST_F(BridgeTest, BackIndexFromThePopupReloadsTheMainPage) {
   QWidget* popup = OpenPopup("Back");
   ASSERT_NE(popup, nullptr);
-  Main("window.marker = 1; 1");
+  Main("history.pushState({}, '', '/settings/display'); window.marker = 1; 1");
   InPopup(popup, "cef.korvo.BackIndex(); 1");
   EXPECT_TRUE(WaitForScript(main_browser(),
                             "window.marker === undefined && document.readyState === 'complete'"));
-  EXPECT_TRUE(Main("location.href").toString().endsWith("webapp/index.html"));
+  EXPECT_EQ(Main("location.href").toString(), "korvo://app/");
 }
 
 // CloseWindow from the popup ends the run through the main browser's close.

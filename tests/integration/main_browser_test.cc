@@ -57,7 +57,7 @@ TEST_F(MainBrowserTest, WindowOpenIsRefused) {
   EXPECT_NE(testing::internal::GetCapturedStdout().find("str   =   OnBeforePopup START\n "),
             std::string::npos);
   EXPECT_EQ(QApplication::topLevelWidgets().size(), windows_before);
-  EXPECT_TRUE(Evaluate(browser_window(), "location.href").toString().endsWith("webapp/index.html"));
+  EXPECT_EQ(Evaluate(browser_window(), "location.href").toString(), "korvo://app/");
 }
 
 // Closing the main browser through its window quits the message loop; the

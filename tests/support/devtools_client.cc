@@ -13,15 +13,20 @@
 namespace korvo::test {
 namespace {
 
-// The WebSocket address of the page's DevTools target, or empty.
-QUrl FindTarget(quint16 port, const QString& page_url) {
+// The targets DevTools lists, or none when it does not answer.
+QJsonArray Targets(quint16 port) {
   QNetworkAccessManager network;
   QNetworkReply* reply =
       network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/json").arg(port))));
   WaitUntil([reply] { return reply->isFinished(); });
   const QJsonArray targets = QJsonDocument::fromJson(reply->readAll()).array();
   reply->deleteLater();
-  for (const QJsonValue& target : targets) {
+  return targets;
+}
+
+// The WebSocket address of the page's DevTools target, or empty.
+QUrl FindTarget(quint16 port, const QString& page_url) {
+  for (const QJsonValue& target : Targets(port)) {
     if (target.toObject().value("url").toString() == page_url)
       return QUrl(target.toObject().value("webSocketDebuggerUrl").toString());
   }
@@ -118,6 +123,15 @@ QJsonValue EvaluateInPage(quint16 port, const QString& page_url, const QString& 
                                              {"returnByValue", true}});
   if (reply.contains("exceptionDetails")) return QJsonValue(QJsonValue::Undefined);
   return reply.value("result").toObject().value("value");
+}
+
+QStringList PageUrls(quint16 port) {
+  QStringList urls;
+  for (const QJsonValue& target : Targets(port)) {
+    if (target.toObject().value("type").toString() == "page")
+      urls.append(target.toObject().value("url").toString());
+  }
+  return urls;
 }
 
 }  // namespace korvo::test

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 namespace korvo::test {
 
@@ -19,5 +20,9 @@ QJsonObject DevToolsCommand(quint16 port, const QString& page_url, const QString
 // user gesture), promises awaited; undefined when the page is not there or
 // the script threw.
 QJsonValue EvaluateInPage(quint16 port, const QString& page_url, const QString& script);
+
+// The addresses of the pages (not workers or frames) that DevTools lists, in
+// its order; empty when it does not answer.
+QStringList PageUrls(quint16 port);
 
 }  // namespace korvo::test

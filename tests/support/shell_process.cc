@@ -102,16 +102,21 @@ QString ShellProcess::WaitForOtherWindow(const XSession& x, const QString& main_
   return other;
 }
 
-ShellPages::ShellPages(const ShellFolder& folder)
-    : webapp_url_(QUrl::fromLocalFile(folder.path() + "/webapp/").toString()),
-      port_(LoopbackHttpServer::FreePort()) {}
+ShellPages::ShellPages(const ShellFolder&) : port_(LoopbackHttpServer::FreePort()) {}
 
 QStringList ShellPages::arguments() const {
   return {"--remote-debugging-port=" + QString::number(port_)};
 }
 
+QString ShellPages::AppPageUrl(const QString& page) {
+  // The web app's index.html is its folder's address ("index.html#x" is
+  // korvo://app/#x).
+  const QString index = QStringLiteral("index.html");
+  return QStringLiteral("korvo://app/") + (page.startsWith(index) ? page.mid(index.size()) : page);
+}
+
 QJsonValue ShellPages::Evaluate(const QString& page, const QString& script) const {
-  return EvaluateInPage(port_, webapp_url_ + page, script);
+  return EvaluateInPage(port_, AppPageUrl(page), script);
 }
 
 QJsonValue ShellPages::Evaluate(const QUrl& page, const QString& script) const {
@@ -123,7 +128,9 @@ bool ShellPages::WaitFor(const QString& page, const QString& script) const {
 }
 
 QJsonObject ShellPages::Command(const QString& page, const QString& method) const {
-  return DevToolsCommand(port_, webapp_url_ + page, method, {});
+  return DevToolsCommand(port_, AppPageUrl(page), method, {});
 }
+
+QStringList ShellPages::OpenPages() const { return PageUrls(port_); }
 
 }  // namespace korvo::test

@@ -88,6 +88,9 @@ class ShellProcess {
 class ShellPages {
  public:
   explicit ShellPages(const ShellFolder& folder);
+  // The address of the page webapp/<page>: korvo://app/<page>, the app's
+  // root for its index.html (with what follows the name).
+  static QString AppPageUrl(const QString& page);
   // The shell's arguments that open its DevTools port.
   QStringList arguments() const;
   // The value of the script in the page webapp/<page>; undefined while that
@@ -100,9 +103,10 @@ class ShellPages {
   // The result of a DevTools command sent to the page webapp/<page>; empty
   // when the page is not open or no reply came.
   QJsonObject Command(const QString& page, const QString& method) const;
+  // The addresses of the pages open now, wherever they are.
+  QStringList OpenPages() const;
 
  private:
-  QString webapp_url_;
   quint16 port_;
 };
 

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWebEngineScript>
 
+#include "qt/app_folder.h"
 #include "qt/context_menu.h"
 #include "qt/engine.h"
 #include "qt/file_path.h"
@@ -25,7 +26,9 @@ class MainFrame : public CefFrame {
   // CefFrame methods:
   void LoadURL(const CefString& url) override {
     REQUIRE_UI_THREAD();
-    if (Page* page = browser_->page()) page->LoadFromShell(UrlFromText(url));
+    Page* page = browser_->page();
+    Engine* engine = Engine::Get();
+    if (page && engine) page->LoadFromShell(UrlFromText(url, engine->app_folder()));
   }
 
   void LoadString(const CefString& string_val, const CefString& url) override {
@@ -86,9 +89,9 @@ HWND RegisterBrowserWindow(QWebEngineView* view, CefRefPtr<Browser> browser) {
 
 }  // namespace
 
-QUrl UrlFromText(const CefString& text) {
+QUrl UrlFromText(const CefString& text, AppFolder& app_folder) {
   const QString address = ToQString(text);
-  if (address.startsWith(QLatin1Char('/'))) return FileUrl(FileNameBytes(text));
+  if (address.startsWith(QLatin1Char('/'))) return app_folder.AddressOf(FileNameBytes(text));
   return QUrl::fromUserInput(address);
 }
 
@@ -190,7 +193,7 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& window_info, CefRefPtr<C
   engine->AddBrowser(browser, view);
 
   if (window_info.style & WS_VISIBLE) view->show();
-  browser->page()->load(UrlFromText(url));
+  browser->page()->load(UrlFromText(url, engine->app_folder()));
   // Announced once the loop runs, as CEF does.
   QTimer::singleShot(0, engine, [browser] {
     REQUIRE_UI_THREAD();

@@ -13,9 +13,12 @@
 
 namespace korvo::cef {
 
-// A plain absolute path becomes a file URL; anything else is read as a user
-// would type it into an address bar.
-QUrl UrlFromText(const CefString& text);
+class AppFolder;
+
+// A plain absolute path becomes its address in the app's folder (see
+// app_folder.h); anything else is read as a user would type it into an
+// address bar.
+QUrl UrlFromText(const CefString& text, AppFolder& app_folder);
 
 // Made by CreateBrowser; used on the main thread only. The engine holds a
 // reference while it is open, and its page holds one while the page lives;

@@ -15,6 +15,9 @@
 #include <cstring>
 #include <memory>
 
+#include "qt/app_fetch_script.h"
+#include "qt/app_origin.h"
+#include "qt/app_scheme_handler.h"
 #include "qt/browser.h"
 #include "qt/downloads.h"
 #include "qt/engine_end.h"
@@ -210,6 +213,9 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   // Chromium's sandbox cannot start as root; a single process has none anyway.
   if (settings.no_sandbox || geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
+  // Early enough: Qt 6.4 takes custom schemes until the first profile starts
+  // the engine, the QApplication made or not.
+  RegisterAppScheme();
   auto* engine = new Engine(application, settings.single_process != 0,
                             MakeProfile(QtFilePath(FileNameBytes(settings.cache_path)), locale));
   // Before any page makes its actions, which take their texts when made.
@@ -217,6 +223,8 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   InstallBridgeScript(engine->profile());
   InstallWindowOpenScript(engine->profile());
   InstallStorageBindingScript(engine->profile());
+  AppSchemeHandler::Install(engine->profile(), &engine->app_folder());
+  InstallAppFetchScript(engine->profile());
   if (CefRefPtr<CefRenderProcessHandler> render =
           application ? application->GetRenderProcessHandler() : nullptr)
     render->OnWebKitInitialized();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cef/cef_app.h"
+#include "qt/app_folder.h"
 
 class QWebEngineProfile;
 class QWebEngineView;
@@ -48,6 +49,8 @@ class Engine : public QObject {
   static Engine* Get();
 
   QWebEngineProfile* profile() const { return profile_; }
+  // The web app's folder, which plain paths of the shell's loads name.
+  AppFolder& app_folder() { return app_folder_; }
 
   int NextBrowserId() { return ++last_browser_id_; }
   // Tracks an open browser and its view (the view until it is deleted).
@@ -85,6 +88,7 @@ class Engine : public QObject {
   QList<QPointer<QWebEngineView>> views_;  // every view made, deleted at the end
   QSet<qint64> announced_pids_;            // render processes already announced
   std::unique_ptr<EngineEnd> end_;         // the engine's part in the process's end
+  AppFolder app_folder_;                   // outlives the profile, which serves it
   int last_browser_id_ = 0;
   bool ending_ = false;
 };

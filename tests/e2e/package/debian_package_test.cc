@@ -21,6 +21,7 @@
 #include "support/loopback_http_server.h"
 #include "support/run_tool.h"
 #include "support/scratch_root.h"
+#include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
 
@@ -33,6 +34,7 @@ using korvo::test::PackageField;
 using korvo::test::PackageFiles;
 using korvo::test::RunTool;
 using korvo::test::ScratchRoot;
+using korvo::test::ShellPages;
 using korvo::test::ToolRun;
 using korvo::test::WaitForAboutBox;
 using korvo::test::WaitUntil;
@@ -217,7 +219,7 @@ TEST_F(DebianPackageTest, InstallsStartsFromTheMenuAndRemovesCleanly) {
   ASSERT_TRUE(QFileInfo(program).isSymLink());
   const QString program_folder = QFileInfo(program).canonicalPath();
   EXPECT_EQ(program_folder, QFileInfo(system.Path(kProgramFolder)).canonicalFilePath());
-  const QString start_page = QUrl::fromLocalFile(program_folder + "/webapp/index.html").toString();
+  const QString start_page = ShellPages::AppPageUrl("index.html");
   const QString start_page_title = TitleOf(program_folder + "/webapp/index.html");
   ASSERT_FALSE(start_page_title.isEmpty());
 

@@ -71,11 +71,10 @@ TEST_F(BrowserLifecycleTest, CreatesChildViewAndAnnouncesItLater) {
   EXPECT_TRUE(browser->IsSame(browser->GetHost()->GetBrowser()));
   EXPECT_TRUE(browser->GetMainFrame()->IsMain());
 
-  // The plain path was loaded as a file address.
+  // The plain path was loaded as the address of the app's folder.
   ASSERT_TRUE(WaitUntil([&] { return !client->load_ends.empty(); }));
   EXPECT_TRUE(browser->HasDocument());
-  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(),
-            QUrl::fromLocalFile(page_).toString().toStdString());
+  EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "korvo://app/");
 }
 
 // Each browser gets its own identifier.
