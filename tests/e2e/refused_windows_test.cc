@@ -70,7 +70,7 @@ function FloodWithWindows() {
 QString StartPage() {
   return QString("<html><body>") + kWindowScripts + R"(<script>
 function Pop() {
-  cef.korvo.PopWindow(640, 480, location.href.replace('index.html', 'popup.html'), 'Refusing');
+  cef.korvo.PopWindow(640, 480, new URL('popup.html', location.href).href, 'Refusing');
   return true;
 }
 </script></body></html>)";
@@ -198,7 +198,7 @@ TEST_P(RefusedWindowTargetTest, OwnWindowIsLoadedAndGivenBack) {
   ASSERT_TRUE(x.IsRunning());
   ShellFolder folder(KORVO_EXECUTABLE, QString(R"(<html><body><iframe name="inner"></iframe><script>
 function Open() {
-  return window.open(location.href.replace('index.html', 'next.html'), '%1') === %2;
+  return window.open(new URL('next.html', location.href).href, '%1') === %2;
 }
 </script></body></html>)")
                                            .arg(c.target, c.given_back));
