@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +20,7 @@
 #include "qt/leveldb_entries.h"
 #include "qt/origin_storage_move.h"
 #include "qt/origin_store_keys.h"
+#include "qt/profile_repair.h"
 #include "support/page_script.h"
 #include "support/test_files.h"
 #include "support/wait_until.h"
@@ -199,6 +201,10 @@ TEST(OriginCarryTest, PageFindsUnderAppOriginWhatItStoredUnderFile) {
                                              korvo::cef::kAppOrigin),
             QStringList{"korvo: what pages stored under file:// was carried to korvo://app "
                         "(Local Storage, IndexedDB)"});
+  // The profile check, run before the engine opens the stores, passes on
+  // what the carry wrote.
+  EXPECT_EQ(korvo::cef::RepairProfileStores(profile.path(), QDateTime::currentDateTime()),
+            QStringList());
   RunPhase("DISABLED_ReadUnderAppOrigin", profile.path(), web.path());
 
   const auto profile_files = Files(profile.path());
