@@ -13,6 +13,8 @@
 namespace korvo::cef {
 namespace {
 
+constexpr char kBlobsNotInPlace[] = "its Blobs could not be put in place yet";
+
 // The origin's two folders, by the engine's names.
 struct OriginFolders {
   OriginFolders(const QDir& indexeddb, const QString& identifier)
@@ -71,11 +73,13 @@ StoreCarry CarryIndexedDb(const QString& profile_folder, const QString& from_ori
   const OriginFolders staged(QDir(staging), to_identifier);
 
   // A carry cut short after its commit: its blobs are still to be put in
-  // place. One cut short before it is done again below.
+  // place (the rest of the folder is the carry's own copy). One cut short
+  // before it is done again below.
   if (QFileInfo::exists(staging) && QFileInfo::exists(to.database)) {
-    if (QFileInfo::exists(staged.blobs) && !QFileInfo::exists(to.blobs))
-      QDir().rename(staged.blobs, to.blobs);
-    if (!QFileInfo::exists(staged.blobs)) QDir(staging).removeRecursively();
+    if (QFileInfo::exists(staged.blobs) && !QFileInfo::exists(to.blobs) &&
+        !QDir().rename(staged.blobs, to.blobs))
+      return {StoreCarry::kNotCarried, QLatin1String(kBlobsNotInPlace)};
+    QDir(staging).removeRecursively();
   }
   if (QFileInfo::exists(to.database) || QFileInfo::exists(to.blobs))
     return {StoreCarry::kNewOriginHasData, {}};
@@ -98,7 +102,9 @@ StoreCarry CarryIndexedDb(const QString& profile_folder, const QString& from_ori
     return NotCarried(staging, QStringLiteral("its copy could not be written"));
   if (!QDir().rename(staged.database, to.database))
     return NotCarried(staging, QStringLiteral("its copy could not be put in place"));
-  if (QFileInfo::exists(staged.blobs)) QDir().rename(staged.blobs, to.blobs);
+  // Left to the next start, which finishes it before the engine opens it.
+  if (QFileInfo::exists(staged.blobs) && !QDir().rename(staged.blobs, to.blobs))
+    return {StoreCarry::kNotCarried, QLatin1String(kBlobsNotInPlace)};
   QDir(staging).removeRecursively();
   return {StoreCarry::kCarried, {}};
 }
