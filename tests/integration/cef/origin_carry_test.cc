@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDirIterator>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -54,12 +55,17 @@ window.Store = async () => {
   const notes = await Open('notes', db => {
     db.createObjectStore('items', {keyPath: 'id'}).createIndex('byTag', 'tag');
     db.createObjectStore('files');
+    db.createObjectStore('bulk');
   });
   const write = notes.transaction(['items', 'files'], 'readwrite');
   write.objectStore('items').put({id: 1, tag: 'red', text: 'hello'});
   write.objectStore('items').put({id: 2, tag: 'blue', text: 'world'});
   write.objectStore('files').put(new Blob(['blob:' + 'b'.repeat(50000)]), 'f1');
   await Written(write);
+  // Past the write buffer too, in values small enough to stay in the database.
+  const bulk = notes.transaction('bulk', 'readwrite');
+  for (let i = 0; i < 120; ++i) bulk.objectStore('bulk').put(String(i % 10).repeat(40000), i);
+  await Written(bulk);
   const settings = await Open('settings', db => db.createObjectStore('prefs'));
   const prefs = settings.transaction('prefs', 'readwrite');
   prefs.objectStore('prefs').put('dark', 'theme');
@@ -95,6 +101,8 @@ window.Read = async () => {
   read.blue = (await Result(items.objectStore('items').index('byTag').get('blue'))).text;
   const blob = await Result(items.objectStore('files').get('f1'));
   read.blob = (await blob.text()) === 'blob:' + 'b'.repeat(50000);
+  const bulk = notes.transaction('bulk').objectStore('bulk');
+  read.bulk = [await Result(bulk.count()), (await Result(bulk.get(117))) === '7'.repeat(40000)];
   const settings = await OpenExisting('settings');
   read.theme = await Result(settings.transaction('prefs').objectStore('prefs').get('theme'));
   localStorage.clear();
@@ -234,6 +242,7 @@ TEST_F(OriginCarryTest, PageFindsUnderAppOriginWhatItStoredUnderFile) {
   ASSERT_EQ(RunPagePhase(StorePage(), "Store"), "stored");
   ASSERT_EQ(RunPagePhase(StorePage(), "Count"), "7");
   ASSERT_FALSE(QDir(Path("Local Storage/leveldb")).entryList({"*.ldb"}).isEmpty());
+  ASSERT_FALSE(QDir(Path("IndexedDB/file__0.indexeddb.leveldb")).entryList({"*.ldb"}).isEmpty());
   const auto old_database = Files(Path("IndexedDB/file__0.indexeddb.leveldb"));
   const auto old_blobs = Files(Path("IndexedDB/file__0.indexeddb.blob"));
   const auto old_local_storage = LocalStorageOf(profile_.path(), "file://");
@@ -259,7 +268,8 @@ TEST_F(OriginCarryTest, PageFindsUnderAppOriginWhatItStoredUnderFile) {
                              {"wide", "Grüße ✓ 漢字"},
                              {"long", true},
                              {"databases", "notes,settings"},
-                             {"stores", "files,items"},
+                             {"stores", "bulk,files,items"},
+                             {"bulk", QJsonArray{120, true}},
                              {"blue", "world"},
                              {"blob", true},
                              {"theme", "dark"}};
