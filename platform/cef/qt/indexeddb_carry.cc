@@ -69,7 +69,7 @@ StoreCarry CarryIndexedDb(const QString& profile_folder, const QString& from_ori
   const QDir indexeddb(QDir(profile_folder).filePath(QStringLiteral("IndexedDB")));
   const OriginFolders from(indexeddb, from_identifier);
   const OriginFolders to(indexeddb, to_identifier);
-  const QString staging = indexeddb.filePath(to_identifier + QStringLiteral(".carrying"));
+  const QString staging = indexeddb.filePath(to_identifier + QLatin1String(kCarryingSuffix));
   const OriginFolders staged(QDir(staging), to_identifier);
 
   // A carry cut short after its commit: its blobs are still to be put in

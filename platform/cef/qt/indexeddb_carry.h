@@ -12,6 +12,11 @@
 
 namespace korvo::cef {
 
+// Ends the name of the folder a carry copies into, beside the engine's
+// ("IndexedDB/korvo_app_0.carrying"): the engine and the profile check
+// leave it alone.
+inline constexpr char kCarryingSuffix[] = ".carrying";
+
 StoreCarry CarryIndexedDb(const QString& profile_folder, const QString& from_origin,
                           const QString& to_origin);
 

@@ -233,9 +233,13 @@ TEST(OriginStorageMoveTest, IndexedDbCarriedOnceWhereverCutShort) {
       {"cut short before its commit",
        [&](const QDir& profile) {
          QDir().mkpath(profile.filePath(staging + "/korvo_app_0.indexeddb.leveldb"));
-         QFile part(profile.filePath(staging + "/korvo_app_0.indexeddb.leveldb/000003.log"));
+         QFile part(profile.filePath(staging + "/korvo_app_0.indexeddb.leveldb/CURRENT"));
          ASSERT_TRUE(part.open(QIODevice::WriteOnly));
-         part.write("part of a copy");
+         part.write("MANIFEST-000001\n");
+         part.close();
+         // A copy in progress is the carry's to finish, not a store to set aside.
+         EXPECT_EQ(korvo::cef::RepairProfileStores(profile.path(), QDateTime::currentDateTime()),
+                   QStringList());
        },
        kCarried, true},
       {"cut short after its commit, blobs not yet in place",
@@ -253,7 +257,7 @@ TEST(OriginStorageMoveTest, IndexedDbCarriedOnceWhereverCutShort) {
          ASSERT_TRUE(current.open(QIODevice::WriteOnly));
          current.write("MANIFEST-000099\n");
        },
-       "korvo: IndexedDB of file:// could not be carried to korvo://app (it does not read back); "
+       "korvo: %1 of file:// could not be carried to korvo://app (it does not read back); "
        "it stays where it was",
        false},
       {"the new origin has its own",
