@@ -20,8 +20,9 @@ QString ProfileFolder(const QString& cache_path);
 // A profile named "korvo" keeping cookies, storage and cache in
 // ProfileFolder(cache_path), the cache in its "Cache" folder, its damaged
 // stores set aside first and, once the start page has an origin of its own
-// (app_origins.h), what pages stored under its old one carried to it. Chromium in single-process
-// mode allows only one profile per process. The caller owns the profile.
+// (app_origins.h), what pages stored under its old one carried to it.
+// Chromium in single-process mode allows only one profile per process. The
+// caller owns the profile.
 QWebEngineProfile* MakeProfile(const QString& cache_path, const QString& accept_language);
 
 }  // namespace korvo::cef
