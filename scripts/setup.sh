@@ -8,7 +8,7 @@ source scripts/steps.sh
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libgl-dev libxcb1-dev libx11-xcb-dev libglib2.0-dev
-  libsqlite3-dev
+  libsqlite3-dev libleveldb-dev
   qt6-translations-l10n
   libgtest-dev
   dpkg-dev file desktop-file-utils xdg-utils lintian

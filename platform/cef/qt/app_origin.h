@@ -12,6 +12,10 @@ inline constexpr char kAppHost[] = "app";
 // The origin the web app's pages and their storage (local storage, IndexedDB)
 // belong to. Pages of the start page's folder were file:// pages before.
 inline constexpr char kAppOrigin[] = "korvo://app";
+// The origin of a start page opened from its file, as the shell showed it
+// before the app had an origin of its own: what pages stored is kept under
+// it, and carried to kAppOrigin once (origin_storage_move.h).
+inline constexpr char kStartPageOldOrigin[] = "file://";
 
 // Tells the engine about the scheme: secure (a secure context, as https is),
 // with a host (a real origin, so storage works), and allowed to load file://

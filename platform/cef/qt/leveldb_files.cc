@@ -184,10 +184,9 @@ enum Tag : quint64 {
   kPrevLogNumber = 9,
 };
 
-// The table files the MANIFEST's edits leave live, by level and number; no
-// value when an edit does not read.
-std::optional<QHash<QPair<quint64, quint64>, quint64>> LiveTables(const QList<QByteArray>& edits) {
-  QHash<QPair<quint64, quint64>, quint64> live;
+// What the MANIFEST's edits leave: no value when an edit does not read.
+std::optional<ManifestSummary> Summarize(const QList<QByteArray>& edits) {
+  ManifestSummary summary;
   for (const QByteArray& edit : edits) {
     FieldReader reader(edit);
     while (!reader.AtEnd()) {
@@ -200,9 +199,15 @@ std::optional<QHash<QPair<quint64, quint64>, quint64>> LiveTables(const QList<QB
         case kLogNumber:
         case kNextFileNumber:
         case kLastSequence:
-        case kPrevLogNumber:
-          if (!reader.Varint()) return std::nullopt;
+        case kPrevLogNumber: {
+          const std::optional<quint64> number = reader.Varint();
+          if (!number) return std::nullopt;
+          if (*tag == kLogNumber) summary.log_number = *number;
+          if (*tag == kNextFileNumber) summary.next_file_number = *number;
+          if (*tag == kLastSequence) summary.last_sequence = *number;
+          if (*tag == kPrevLogNumber) summary.prev_log_number = *number;
           break;
+        }
         case kCompactPointer:
           if (!reader.Varint() || !reader.SkipSlice()) return std::nullopt;
           break;
@@ -210,7 +215,7 @@ std::optional<QHash<QPair<quint64, quint64>, quint64>> LiveTables(const QList<QB
           const std::optional<quint64> level = reader.Varint();
           const std::optional<quint64> number = reader.Varint();
           if (!level || !number) return std::nullopt;
-          live.remove({*level, *number});
+          summary.live_tables.remove({*level, *number});
           break;
         }
         case kNewFile: {
@@ -219,7 +224,7 @@ std::optional<QHash<QPair<quint64, quint64>, quint64>> LiveTables(const QList<QB
           const std::optional<quint64> size = reader.Varint();
           if (!level || !number || !size || !reader.SkipSlice() || !reader.SkipSlice())
             return std::nullopt;
-          live.insert({*level, *number}, *size);
+          summary.live_tables.insert({*level, *number}, *size);
           break;
         }
         default:
@@ -227,15 +232,7 @@ std::optional<QHash<QPair<quint64, quint64>, quint64>> LiveTables(const QList<QB
       }
     }
   }
-  return live;
-}
-
-bool TableFileIsWhole(const QDir& folder, quint64 number, quint64 size) {
-  for (const char* suffix : {".ldb", ".sst"}) {
-    const QFileInfo table(folder.filePath(QString::asprintf("%06llu%s", number, suffix)));
-    if (table.exists()) return quint64(table.size()) == size;
-  }
-  return false;
+  return summary;
 }
 
 }  // namespace
@@ -334,25 +331,35 @@ LogScan ScanLog(const QByteArray& log) {
   return scan;
 }
 
-DatabaseCondition CheckDatabaseFiles(const QString& folder) {
+std::optional<ManifestSummary> ReadManifest(const QString& folder) {
   const QDir database(folder);
   QFile current(database.filePath(QStringLiteral("CURRENT")));
-  if (!current.open(QIODevice::ReadOnly)) return DatabaseCondition::kDamaged;
+  if (!current.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray manifest_name = current.readAll();
-  if (!manifest_name.startsWith("MANIFEST-") || !manifest_name.endsWith('\n'))
-    return DatabaseCondition::kDamaged;
+  if (!manifest_name.startsWith("MANIFEST-") || !manifest_name.endsWith('\n')) return std::nullopt;
   QFile manifest(database.filePath(QString::fromLatin1(manifest_name.trimmed())));
-  if (!manifest.open(QIODevice::ReadOnly)) return DatabaseCondition::kDamaged;
+  if (!manifest.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray manifest_log = manifest.readAll();
-  if (ScanLog(manifest_log).condition == LogCondition::kDamaged) return DatabaseCondition::kDamaged;
+  if (ScanLog(manifest_log).condition == LogCondition::kDamaged) return std::nullopt;
   // Torn and failed edits are dropped, as the repair drops them.
   const QList<QByteArray> edits = WholeRecords(manifest_log);
-  if (edits.isEmpty()) return DatabaseCondition::kDamaged;
-  const auto live = LiveTables(edits);
-  if (!live) return DatabaseCondition::kDamaged;
-  for (auto table = live->begin(); table != live->end(); ++table) {
-    if (!TableFileIsWhole(database, table.key().second, table.value()))
-      return DatabaseCondition::kDamaged;
+  if (edits.isEmpty()) return std::nullopt;
+  return Summarize(edits);
+}
+
+QString TableFilePath(const QString& folder, quint64 number) {
+  const QDir database(folder);
+  const QString ldb = database.filePath(QString::asprintf("%06llu.ldb", number));
+  const QString sst = database.filePath(QString::asprintf("%06llu.sst", number));
+  return QFileInfo::exists(ldb) || !QFileInfo::exists(sst) ? ldb : sst;
+}
+
+DatabaseCondition CheckDatabaseFiles(const QString& folder) {
+  const std::optional<ManifestSummary> manifest = ReadManifest(folder);
+  if (!manifest) return DatabaseCondition::kDamaged;
+  for (auto table = manifest->live_tables.begin(); table != manifest->live_tables.end(); ++table) {
+    const QFileInfo file(TableFilePath(folder, table.key().second));
+    if (!file.exists() || quint64(file.size()) != table.value()) return DatabaseCondition::kDamaged;
   }
   return DatabaseCondition::kSound;
 }

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <optional>
 
 namespace korvo::cef {
 
@@ -44,6 +47,25 @@ QByteArray LogOf(const QList<QByteArray>& records);
 
 // The record format's checksum: CRC-32C, masked as LevelDB stores it.
 quint32 MaskedCrc32c(const QByteArray& data);
+
+// What a database's MANIFEST says of it.
+struct ManifestSummary {
+  // Size of each live table file, by level and number.
+  QHash<QPair<quint64, quint64>, quint64> live_tables;
+  // Logs from this number on (and the previous log, when not 0) hold writes
+  // that no table holds yet.
+  quint64 log_number = 0;
+  quint64 prev_log_number = 0;
+  quint64 next_file_number = 0;
+  quint64 last_sequence = 0;
+};
+
+// The summary of the MANIFEST that CURRENT names; none when either does not
+// read back.
+std::optional<ManifestSummary> ReadManifest(const QString& folder);
+
+// Where the table file of that number is (".ldb", or the older ".sst").
+QString TableFilePath(const QString& folder, quint64 number);
 
 enum class DatabaseCondition { kSound, kDamaged };
 

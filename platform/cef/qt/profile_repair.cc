@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "qt/indexeddb_carry.h"
 #include "qt/leveldb_files.h"
 #include "qt/sqlite_files.h"
 #include "qt/store_places.h"
@@ -15,10 +16,12 @@ namespace {
 
 constexpr char kSetAsideMark[] = ".damaged-";
 
-// Folders of caches, which hold no database of the pages'.
-bool IsCache(const QString& name) {
+// Folders that hold no database of the pages': caches, stores set aside,
+// and a carry's copy in progress, which the carry itself finishes or drops.
+bool HoldsNoPagesDatabase(const QString& name) {
   return name == QLatin1String("Cache") || name == QLatin1String("GPUCache") ||
-         name.contains(QLatin1String(kSetAsideMark));
+         name.contains(QLatin1String(kSetAsideMark)) ||
+         name.endsWith(QLatin1String(kCarryingSuffix));
 }
 
 // A LevelDB database is told by its CURRENT or MANIFEST wherever it is. At
@@ -137,7 +140,7 @@ QStringList RepairProfileStores(const QString& profile_folder, const QDateTime& 
     const bool leveldb = IsLevelDbFolder(entries, IsLevelDbStorePlace(place));
     if (leveldb) leveldb_folders.append(folder.path());
     for (const QFileInfo& entry : entries) {
-      if (IsCache(entry.fileName())) continue;
+      if (HoldsNoPagesDatabase(entry.fileName())) continue;
       // A LevelDB folder's files are its own; a folder in it can be a
       // database of its own (shared_proto_db/metadata).
       if (entry.isDir())

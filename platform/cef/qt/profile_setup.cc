@@ -9,6 +9,8 @@
 #include <QWebEngineSettings>
 #include <cstdio>
 
+#include "qt/app_origin.h"
+#include "qt/origin_storage_move.h"
 #include "qt/profile_repair.h"
 
 namespace korvo::cef {
@@ -57,10 +59,11 @@ QString ProfileFolder(const QString& cache_path) {
 
 QWebEngineProfile* MakeProfile(const QString& cache_path, const QString& accept_language) {
   const QString folder = ProfileFolder(cache_path);
-  // Before the engine opens them.
+  // Before the engine opens them; what is carried is checked first.
   if (!folder.isEmpty()) {
-    for (const QString& line : RepairProfileStores(folder, QDateTime::currentDateTime()))
-      std::fprintf(stderr, "%s\n", qPrintable(line));
+    QStringList lines = RepairProfileStores(folder, QDateTime::currentDateTime());
+    lines += CarryStorageToOrigin(folder, kStartPageOldOrigin, kAppOrigin);
+    for (const QString& line : lines) std::fprintf(stderr, "%s\n", qPrintable(line));
   }
   auto* profile = MakeProfileInside(folder);
   if (!folder.isEmpty()) {

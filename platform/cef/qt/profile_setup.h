@@ -19,8 +19,10 @@ QString ProfileFolder(const QString& cache_path);
 
 // A profile named "korvo" keeping cookies, storage and cache in
 // ProfileFolder(cache_path), the cache in its "Cache" folder, its damaged
-// stores set aside first. Chromium in single-process mode allows only one
-// profile per process. The caller owns the profile.
+// stores set aside first and what pages stored under the start page's old
+// origin carried to the app's own (app_origin.h).
+// Chromium in single-process mode allows only one profile per process. The
+// caller owns the profile.
 QWebEngineProfile* MakeProfile(const QString& cache_path, const QString& accept_language);
 
 }  // namespace korvo::cef
