@@ -16,7 +16,6 @@
 #include <QWebEngineProfile>
 #include <memory>
 
-#include "app_scheme.h"
 #include "engine_support.h"
 #include "qt/app_origin.h"
 #include "qt/engine.h"
@@ -30,8 +29,6 @@
 
 namespace korvo::test {
 namespace {
-
-constexpr char kWebFolderVariable[] = "KORVO_TEST_WEB_FOLDER";
 
 // Local Storage (long values, a non-Latin-1 one) and two IndexedDB
 // databases: object stores, an index and a Blob.
@@ -136,10 +133,7 @@ constexpr char kResultVariable[] = "KORVO_TEST_PAGE_RESULT";
 // A phase of the tests below, in a process of its own: the engine on their
 // profile runs a page's function and leaves what it resolved to in a file.
 TEST(OriginCarryPhase, DISABLED_RunPage) {
-  RegisterAppScheme();
   ASSERT_NE(StartEngine(), nullptr);
-  AppSchemeHandler handler(qEnvironmentVariable(kWebFolderVariable));
-  korvo::cef::Engine::Get()->profile()->installUrlSchemeHandler("korvo", &handler);
   const QString result =
       RunPage(qEnvironmentVariable(kUrlVariable), qEnvironmentVariable(kFunctionVariable));
   EXPECT_FALSE(result.isEmpty());
@@ -161,7 +155,6 @@ class OriginCarryTest : public ::testing::Test {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kProfileFolderVariable, profile_.path());
-    environment.insert(kWebFolderVariable, web_.path());
     environment.insert(kUrlVariable, url);
     environment.insert(kFunctionVariable, function);
     const QString result_file = web_.filePath("result");
@@ -179,16 +172,23 @@ class OriginCarryTest : public ::testing::Test {
       return QString();
     }
     const QByteArray output = child.readAll();
+    last_output_ = QString::fromUtf8(output);
     EXPECT_EQ(child.exitCode(), 0) << output.right(3000).toStdString();
     QFile result(result_file);
     return result.open(QIODevice::ReadOnly) ? QString::fromUtf8(result.readAll()) : QString();
   }
 
+  // A file:// page, as the start page was.
   QString StorePage() const { return QUrl::fromLocalFile(web_.filePath("store.html")).toString(); }
+  // The folder's page by its plain path, which the engine serves as
+  // korvo://app/read.html, as it serves the start page.
+  QString ReadPage() const { return web_.filePath("read.html"); }
   QString Path(const QString& relative) const { return profile_.filePath(relative); }
 
   QTemporaryDir profile_;
   QTemporaryDir web_;
+  // What the last phase's process wrote.
+  QString last_output_;
 };
 
 // Every file below the folder, by its relative path.
@@ -234,13 +234,20 @@ QString Compact(const QJsonObject& object) {
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-// Stored under file:// (in the engine's logs and, after its next start, a
-// table), carried, read under korvo://app; the old origin's data as it was;
-// a second carry changes nothing and says nothing, and what the new
-// origin's page cleared does not come back.
+// Stored under file://, as the shell stored it before the app had an origin
+// of its own; carried as the next engine starts, before it opens the stores;
+// read under korvo://app. The old origin's data reads back after the carry
+// and stays as it was; a second carry changes nothing and says nothing, and
+// what the new origin's page cleared does not come back.
 TEST_F(OriginCarryTest, PageFindsUnderAppOriginWhatItStoredUnderFile) {
   ASSERT_EQ(RunPagePhase(StorePage(), "Store"), "stored");
+  EXPECT_FALSE(last_output_.contains("carried")) << last_output_.toStdString();
   ASSERT_EQ(RunPagePhase(StorePage(), "Count"), "7");
+  EXPECT_TRUE(
+      last_output_.contains("korvo: what pages stored under file:// was carried to "
+                            "korvo://app (Local Storage, IndexedDB)\n"))
+      << last_output_.right(3000).toStdString();
+  // The old stores, which the engine has since folded into tables.
   ASSERT_FALSE(QDir(Path("Local Storage/leveldb")).entryList({"*.ldb"}).isEmpty());
   ASSERT_FALSE(QDir(Path("IndexedDB/file__0.indexeddb.leveldb")).entryList({"*.ldb"}).isEmpty());
   const auto old_database = Files(Path("IndexedDB/file__0.indexeddb.leveldb"));
@@ -248,17 +255,6 @@ TEST_F(OriginCarryTest, PageFindsUnderAppOriginWhatItStoredUnderFile) {
   const auto old_local_storage = LocalStorageOf(profile_.path(), "file://");
   ASSERT_EQ(old_local_storage.size(), 8);  // META and seven values
   ASSERT_EQ(old_blobs.size(), 1);
-  const auto local_storage_files = Files(Path("Local Storage/leveldb"));
-
-  EXPECT_EQ(korvo::cef::CarryStorageToOrigin(profile_.path(), korvo::cef::kStartPageOldOrigin,
-                                             korvo::cef::kAppOrigin),
-            QStringList{"korvo: what pages stored under file:// was carried to korvo://app "
-                        "(Local Storage, IndexedDB)"});
-  // Local Storage's files as they were, and one log more.
-  const auto carried_files = Files(Path("Local Storage/leveldb"));
-  EXPECT_EQ(carried_files.size(), local_storage_files.size() + 1);
-  for (auto file = local_storage_files.begin(); file != local_storage_files.end(); ++file)
-    EXPECT_EQ(carried_files.value(file.key()), file.value()) << file.key().toStdString();
   // The profile check, run before the engine opens the stores, passes on
   // what the carry wrote.
   EXPECT_EQ(korvo::cef::RepairProfileStores(profile_.path(), QDateTime::currentDateTime()),
@@ -273,7 +269,7 @@ TEST_F(OriginCarryTest, PageFindsUnderAppOriginWhatItStoredUnderFile) {
                              {"blue", "world"},
                              {"blob", true},
                              {"theme", "dark"}};
-  EXPECT_EQ(Compact(RunPagePhase("korvo://app/read.html", "Read")), Compact(expected));
+  EXPECT_EQ(Compact(RunPagePhase(ReadPage(), "Read")), Compact(expected));
 
   const auto profile_files = Files(profile_.path());
   EXPECT_EQ(korvo::cef::CarryStorageToOrigin(profile_.path(), korvo::cef::kStartPageOldOrigin,
@@ -299,7 +295,7 @@ TEST_F(OriginCarryTest, EngineStartsBesideAnOldStoreThatCouldNotBeCarried) {
       "korvo: IndexedDB of file:// could not be carried to korvo://app (it does not read back); "
       "it stays where it was"};
   EXPECT_EQ(korvo::cef::CarryStorageToOrigin(profile_.path(), "file://", "korvo://app"), lines);
-  EXPECT_EQ(Compact(RunPagePhase("korvo://app/read.html", "Peek")),
+  EXPECT_EQ(Compact(RunPagePhase(ReadPage(), "Peek")),
             Compact({{"origin", "korvo://app"}, {"alpha", "one"}, {"databases", ""}}));
   // The page's first use of IndexedDB made the new origin's own: the old
   // store is not carried over it later.
