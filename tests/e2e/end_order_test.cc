@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 
+#include "support/loopback_http_server.h"
 #include "support/process_signals.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
@@ -18,12 +19,18 @@ using namespace korvo::test;
 
 namespace {
 
-// A page that hangs a moment after it is told to: its end then waits a few
-// seconds for the engine's own storage commit, long enough to meet a second
-// request.
-const char kHangingPage[] = R"(<html><body><script>
-function HangSoon() { setTimeout(() => { for (;;) {} }, 300); return true; }
-</script></body></html>)";
+// A page that hangs once it is told to, asking the server for /hung as it
+// starts: its end then waits a few seconds for the engine's own storage
+// commit, long enough to meet a second request.
+QString HangingPage(const LoopbackHttpServer& server) {
+  return QString(R"(<html><body><script>
+function HangSoon() {
+  setTimeout(() => { fetch('%1', {mode: 'no-cors'}); for (;;) {} });
+  return true;
+}
+</script></body></html>)")
+      .arg(server.Url("/hung").toString());
+}
 
 struct SecondRequest {
   const char* name;
@@ -44,13 +51,14 @@ TEST_P(SecondRequestTest, EndsAtOnceByTheSignal) {
   const SecondRequest& request = GetParam();
   XSession x;
   ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, kHangingPage);
+  LoopbackHttpServer server;
+  ShellFolder folder(KORVO_EXECUTABLE, HangingPage(server));
   ShellPages pages(folder);
   ShellProcess shell(folder, x.display(), pages.arguments());
   const QString main_window = shell.LoadedMainWindow(x);
   ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
   ASSERT_TRUE(pages.Evaluate("index.html", "HangSoon()").toBool());
-  RunEventsFor(std::chrono::milliseconds(800));
+  ASSERT_TRUE(WaitUntil([&] { return server.RequestCount("/hung") == 1; }));
 
   if (request.first_keys)
     x.PressKeyIn(main_window, request.first_keys);

@@ -58,6 +58,17 @@ QString ShellErrors(const QString& errors) {
   return lines.join('\n');
 }
 
+// Whether the engine has written the value to the profile's local storage,
+// as the page's store is kept between the engine's commits.
+bool LocalStorageOnDisk(const ShellFolder& folder, const QByteArray& value) {
+  const QDir store(folder.path() + "/Webkit/Local Storage/leveldb");
+  for (const QString& name : store.entryList(QDir::Files)) {
+    QFile file(store.filePath(name));
+    if (file.open(QIODevice::ReadOnly) && file.readAll().contains(value)) return true;
+  }
+  return false;
+}
+
 struct DialogKind {
   const char* name;
   // Run in the page with a user gesture; it opens the dialog.
@@ -97,7 +108,7 @@ class DialogEndTest : public testing::TestWithParam<std::tuple<DialogKind, EndWa
 // With the dialog open the shell ends as it does without one: by the signal,
 // with status 1 and Qt's line when the display goes, with 0 when the window
 // manager closes the main window; no abort, nothing on standard error but
-// that line, and the next start finds what the page stored a second before.
+// that line, and the next start finds what the page stored before it.
 TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
   const auto& [dialog_kind, end] = GetParam();
   std::optional<XSession> x(std::in_place);
@@ -112,7 +123,7 @@ TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
     const QString main_window = shell.LoadedMainWindow(*x);
     ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
     pages.Evaluate("index.html", "localStorage.setItem('kept', '" + value + "'); true");
-    RunEventsFor(std::chrono::seconds(1));
+    ASSERT_TRUE(WaitUntil([&] { return LocalStorageOnDisk(folder, value.toLatin1()); }));
     pages.Evaluate("index.html", QString(dialog_kind.opening_script) + "; true");
     ASSERT_FALSE(shell.WaitForOtherWindow(*x, main_window).isEmpty()) << "no dialog";
 

@@ -163,10 +163,11 @@ TEST_F(BridgeTest, RepeatedPopupsDoNotPileUpWindows) {
     // A window opened again while the last one is still open replaces it.
     if (i % 2) InPopup(popup, "cef.korvo.Close(0, ''); 1");
   }
-  RunEventsFor(std::chrono::milliseconds(500));
   OpenPopup("Last");
-  EXPECT_LE(QApplication::topLevelWidgets().size(), windows_before + 2);
   EXPECT_NE(VisibleWindowTitled("Last"), nullptr);
+  EXPECT_TRUE(WaitUntil([&] {
+    return QApplication::topLevelWidgets().size() <= windows_before + 2;
+  })) << QApplication::topLevelWidgets().size() - windows_before;
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(VisibleWindowTitled(QString("Repeat %1").arg(i)), nullptr) << i;
 }
