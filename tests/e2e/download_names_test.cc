@@ -12,6 +12,7 @@
 
 #include "support/loopback_http_server.h"
 #include "support/recording_opener.h"
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -226,48 +227,45 @@ window.OnDownloadComplete = () => calls.push('complete');
 // the first one's name there anyway it gets a free one beside it. Neither file
 // overwrites the other.
 TEST(DownloadNamesTest, TwoOfOneNameNeitherOverwrites) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
   LoopbackHttpServer server;
   for (const char* which : {"first", "second"}) {
     HttpReply reply = SlowDownload("report.csv");
     reply.body = QByteArray(which).repeated(4096);
     server.Serve(QString("/%1/report.csv").arg(which), reply);
   }
-  ShellFolder folder(KORVO_EXECUTABLE, QString(R"(<html><body>
+  ShellOnDisplay started(QString(R"(<html><body>
 <a id=first href="%1">first</a><a id=second href="%2">second</a><script>
 window.completes = 0;
 window.OnBeforeDownload = () => {};
 window.OnDownloadUpdated = () => {};
 window.OnDownloadComplete = () => ++completes;
 </script></body></html>)")
-                                           .arg(server.Url("/first/report.csv").toString(),
-                                                server.Url("/second/report.csv").toString()));
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  const QString main_window = shell.LoadedMainWindow(x);
-  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
-  const QString downloads = folder.home() + "/Downloads";
+                             .arg(server.Url("/first/report.csv").toString(),
+                                  server.Url("/second/report.csv").toString()));
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  const QString downloads = started.folder.home() + "/Downloads";
 
-  pages.Evaluate("index.html", "document.getElementById('first').click(); true");
-  const QString first_dialog = shell.WaitForOtherWindow(x, main_window);
+  started.pages.Evaluate("index.html", "document.getElementById('first').click(); true");
+  const QString first_dialog = started.shell.WaitForOtherWindow(started.x, started.main_window);
   ASSERT_FALSE(first_dialog.isEmpty());
-  pages.Evaluate("index.html", "document.getElementById('second').click(); true");
+  started.pages.Evaluate("index.html", "document.getElementById('second').click(); true");
   QString second_dialog;
   ASSERT_TRUE(WaitUntil([&] {
-    for (const QString& window : shell.OtherWindows(x, {main_window, first_dialog}))
+    for (const QString& window :
+         started.shell.OtherWindows(started.x, {started.main_window, first_dialog}))
       second_dialog = window;
     return !second_dialog.isEmpty();
   }));
   // The second, in front, typed over with the first one's name; then the
   // first as proposed.
-  x.PressKeyIn(second_dialog, "ctrl+a");
-  x.Run("xdotool", {"type", "--delay", "20", downloads + "/report.csv"});
-  x.PressKeyIn(second_dialog, "Return");
-  ASSERT_TRUE(WaitUntil([&] { return !shell.OtherWindows(x, {}).contains(second_dialog); }));
-  x.PressKeyIn(first_dialog, "Return");
+  started.x.PressKeyIn(second_dialog, "ctrl+a");
+  started.x.Run("xdotool", {"type", "--delay", "20", downloads + "/report.csv"});
+  started.x.PressKeyIn(second_dialog, "Return");
+  ASSERT_TRUE(WaitUntil(
+      [&] { return !started.shell.OtherWindows(started.x, {}).contains(second_dialog); }));
+  started.x.PressKeyIn(first_dialog, "Return");
 
-  EXPECT_TRUE(pages.WaitFor("index.html", "completes === 2"));
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "completes === 2"));
   QFile first(downloads + "/report.csv");
   QFile second(downloads + "/report (1).csv");
   ASSERT_TRUE(first.open(QIODevice::ReadOnly));
