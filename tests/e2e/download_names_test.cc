@@ -124,8 +124,6 @@ TEST(DownloadNamesTest, HostileNamesAreSavedUnderPlainNamesInTheDownloadsFolder)
       {"a very long name", "attachment; filename=\"" + QByteArray(300, 'L') + ".txt\"",
        QString(196, 'L') + ".txt"},
   };
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
   LoopbackHttpServer server;
   // Each download is a link in the start page, by id.
   QString links;
@@ -144,35 +142,35 @@ TEST(DownloadNamesTest, HostileNamesAreSavedUnderPlainNamesInTheDownloadsFolder)
   offer("typed", R"(attachment; filename="../server.txt")", "content the user placed");
   // Each finished download opens its folder: recorded, not opened.
   RecordingOpener opener;
-  ShellFolder folder(KORVO_EXECUTABLE, R"(<html><body>)" + links + R"(<script>
+  ShellOnDisplay started(R"(<html><body>)" + links + R"(<script>
 window.calls = [];
 window.OnBeforeDownload = () => calls.push('before');
 window.OnDownloadComplete = () => calls.push('complete');
 </script></body></html>)");
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  ASSERT_TRUE(pages.WaitFor("index.html", "document.readyState === 'complete'"))
-      << shell.Errors().toStdString();
-  const QString downloads = folder.home() + "/Downloads";
-  const QStringList files_before = FilesUnder(folder.path());
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  ASSERT_TRUE(started.pages.WaitFor("index.html", "document.readyState === 'complete'"))
+      << started.shell.Errors().toStdString();
+  const QString downloads = started.folder.home() + "/Downloads";
+  const QStringList files_before = FilesUnder(started.folder.path());
   const QStringList working_folder_before = WorkingFolderFiles();
-  const DesktopKeys keys(x, shell, x.WaitForWindow("^Merovan$"));
+  const DesktopKeys keys(started.x, started.shell, started.x.WaitForWindow("^Merovan$"));
 
   // Presses the link with Enter, then in the save dialog types the path when
   // one is given, over the proposed one, and presses the key; whether the
   // dialog came and went.
   const auto answer_download = [&](const QString& link_id, const char* key,
                                    const QString& typed_path = QString()) {
-    pages.Evaluate("index.html", QString("document.getElementById('%1').focus()").arg(link_id));
+    started.pages.Evaluate("index.html",
+                           QString("document.getElementById('%1').focus()").arg(link_id));
     keys.PressEnterInMainWindow();
     const QString dialog = keys.WaitForDialog();
     if (dialog.isEmpty()) return false;
     if (!typed_path.isEmpty()) keys.TypeIn(dialog, typed_path);
-    x.PressKeyIn(dialog, key);
+    started.x.PressKeyIn(dialog, key);
     return keys.WaitForDialogToClose();
   };
   const auto page_heard = [&](const QString& calls) {
-    return pages.WaitFor("index.html", QString("calls.join() === '%1'").arg(calls));
+    return started.pages.WaitFor("index.html", QString("calls.join() === '%1'").arg(calls));
   };
 
   QStringList calls;
@@ -193,12 +191,12 @@ window.OnDownloadComplete = () => calls.push('complete');
   QStringList expected_files = files_before;
   for (const NameCase& c : cases) expected_files.append("home/Downloads/" + c.saved_name);
   expected_files.sort();
-  EXPECT_EQ(FilesUnder(folder.path()).join('\n').toStdString(),
+  EXPECT_EQ(FilesUnder(started.folder.path()).join('\n').toStdString(),
             expected_files.join('\n').toStdString());
   EXPECT_EQ(WorkingFolderFiles(), working_folder_before);
   EXPECT_FALSE(QFile::exists("/deep.txt"));
   EXPECT_FALSE(QFile::exists("/deep.txt.download"));
-  EXPECT_FALSE(QDir(folder.home() + "/.config/autostart").exists());
+  EXPECT_FALSE(QDir(started.folder.home() + "/.config/autostart").exists());
 
   // With the downloads folder gone, the dialog makes it again and opens there.
   ASSERT_TRUE(QDir(downloads).removeRecursively());
@@ -210,8 +208,8 @@ window.OnDownloadComplete = () => calls.push('complete');
   EXPECT_EQ(QDir(downloads).entryList(QDir::Files | QDir::Hidden), QStringList{"again.txt"});
 
   // A path the user types is the user's choice, outside the downloads folder too.
-  const QString typed_path = folder.home() + "/Documents/typed.txt";
-  ASSERT_TRUE(QDir(folder.home()).mkdir("Documents"));
+  const QString typed_path = started.folder.home() + "/Documents/typed.txt";
+  ASSERT_TRUE(QDir(started.folder.home()).mkdir("Documents"));
   ASSERT_TRUE(answer_download("typed", "Return", typed_path));
   calls << "before"
         << "complete";
@@ -219,7 +217,7 @@ window.OnDownloadComplete = () => calls.push('complete');
   EXPECT_EQ(ContentOf(typed_path), "content the user placed");
   EXPECT_FALSE(QFile::exists(downloads + "/server.txt"));
 
-  EXPECT_TRUE(shell.IsRunning());
+  EXPECT_TRUE(started.shell.IsRunning());
 }
 
 // Two downloads of one name, both running when their save dialogs are
