@@ -10,8 +10,9 @@ ShellStart WithDevTools(const ShellPages& pages, ShellStart start) {
 
 }  // namespace
 
-ShellOnDisplay::ShellOnDisplay(const QString& start_page, const ShellStart& start)
-    : folder(KORVO_EXECUTABLE, start_page),
+ShellOnDisplay::ShellOnDisplay(const QString& start_page, const ShellStart& start, Desktop desktop)
+    : x(desktop),
+      folder(KORVO_EXECUTABLE, start_page),
       pages(folder),
       shell(folder, x.display(), WithDevTools(pages, start)),
       main_window(shell.LoadedMainWindow(x)) {}

@@ -14,7 +14,8 @@ namespace korvo::test {
 class ShellOnDisplay {
  public:
   // Starts the shell on start_page; start's arguments follow the DevTools one.
-  explicit ShellOnDisplay(const QString& start_page, const ShellStart& start = {});
+  explicit ShellOnDisplay(const QString& start_page, const ShellStart& start = {},
+                          Desktop desktop = Desktop::kOpenbox);
 
   // Whether the display came up and the main window showed the start page.
   bool ready() const { return x.IsRunning() && !main_window.isEmpty(); }
