@@ -1,7 +1,6 @@
 // The About box from the main window's menu and from the desktop entry's
 // About action (korvo --about): the built shell under Xvfb with a window
 // manager.
-#include "support/process_signals.h"
 #include "support/about_box.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/process_signals.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"

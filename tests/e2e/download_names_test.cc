@@ -12,6 +12,7 @@
 
 #include "support/loopback_http_server.h"
 #include "support/recording_opener.h"
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -123,8 +124,6 @@ TEST(DownloadNamesTest, HostileNamesAreSavedUnderPlainNamesInTheDownloadsFolder)
       {"a very long name", "attachment; filename=\"" + QByteArray(300, 'L') + ".txt\"",
        QString(196, 'L') + ".txt"},
   };
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
   LoopbackHttpServer server;
   // Each download is a link in the start page, by id.
   QString links;
@@ -143,35 +142,35 @@ TEST(DownloadNamesTest, HostileNamesAreSavedUnderPlainNamesInTheDownloadsFolder)
   offer("typed", R"(attachment; filename="../server.txt")", "content the user placed");
   // Each finished download opens its folder: recorded, not opened.
   RecordingOpener opener;
-  ShellFolder folder(KORVO_EXECUTABLE, R"(<html><body>)" + links + R"(<script>
+  ShellOnDisplay started(R"(<html><body>)" + links + R"(<script>
 window.calls = [];
 window.OnBeforeDownload = () => calls.push('before');
 window.OnDownloadComplete = () => calls.push('complete');
 </script></body></html>)");
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  ASSERT_TRUE(pages.WaitFor("index.html", "document.readyState === 'complete'"))
-      << shell.Errors().toStdString();
-  const QString downloads = folder.home() + "/Downloads";
-  const QStringList files_before = FilesUnder(folder.path());
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  ASSERT_TRUE(started.pages.WaitFor("index.html", "document.readyState === 'complete'"))
+      << started.shell.Errors().toStdString();
+  const QString downloads = started.folder.home() + "/Downloads";
+  const QStringList files_before = FilesUnder(started.folder.path());
   const QStringList working_folder_before = WorkingFolderFiles();
-  const DesktopKeys keys(x, shell, x.WaitForWindow("^Merovan$"));
+  const DesktopKeys keys(started.x, started.shell, started.x.WaitForWindow("^Merovan$"));
 
   // Presses the link with Enter, then in the save dialog types the path when
   // one is given, over the proposed one, and presses the key; whether the
   // dialog came and went.
   const auto answer_download = [&](const QString& link_id, const char* key,
                                    const QString& typed_path = QString()) {
-    pages.Evaluate("index.html", QString("document.getElementById('%1').focus()").arg(link_id));
+    started.pages.Evaluate("index.html",
+                           QString("document.getElementById('%1').focus()").arg(link_id));
     keys.PressEnterInMainWindow();
     const QString dialog = keys.WaitForDialog();
     if (dialog.isEmpty()) return false;
     if (!typed_path.isEmpty()) keys.TypeIn(dialog, typed_path);
-    x.PressKeyIn(dialog, key);
+    started.x.PressKeyIn(dialog, key);
     return keys.WaitForDialogToClose();
   };
   const auto page_heard = [&](const QString& calls) {
-    return pages.WaitFor("index.html", QString("calls.join() === '%1'").arg(calls));
+    return started.pages.WaitFor("index.html", QString("calls.join() === '%1'").arg(calls));
   };
 
   QStringList calls;
@@ -192,12 +191,12 @@ window.OnDownloadComplete = () => calls.push('complete');
   QStringList expected_files = files_before;
   for (const NameCase& c : cases) expected_files.append("home/Downloads/" + c.saved_name);
   expected_files.sort();
-  EXPECT_EQ(FilesUnder(folder.path()).join('\n').toStdString(),
+  EXPECT_EQ(FilesUnder(started.folder.path()).join('\n').toStdString(),
             expected_files.join('\n').toStdString());
   EXPECT_EQ(WorkingFolderFiles(), working_folder_before);
   EXPECT_FALSE(QFile::exists("/deep.txt"));
   EXPECT_FALSE(QFile::exists("/deep.txt.download"));
-  EXPECT_FALSE(QDir(folder.home() + "/.config/autostart").exists());
+  EXPECT_FALSE(QDir(started.folder.home() + "/.config/autostart").exists());
 
   // With the downloads folder gone, the dialog makes it again and opens there.
   ASSERT_TRUE(QDir(downloads).removeRecursively());
@@ -209,8 +208,8 @@ window.OnDownloadComplete = () => calls.push('complete');
   EXPECT_EQ(QDir(downloads).entryList(QDir::Files | QDir::Hidden), QStringList{"again.txt"});
 
   // A path the user types is the user's choice, outside the downloads folder too.
-  const QString typed_path = folder.home() + "/Documents/typed.txt";
-  ASSERT_TRUE(QDir(folder.home()).mkdir("Documents"));
+  const QString typed_path = started.folder.home() + "/Documents/typed.txt";
+  ASSERT_TRUE(QDir(started.folder.home()).mkdir("Documents"));
   ASSERT_TRUE(answer_download("typed", "Return", typed_path));
   calls << "before"
         << "complete";
@@ -218,7 +217,7 @@ window.OnDownloadComplete = () => calls.push('complete');
   EXPECT_EQ(ContentOf(typed_path), "content the user placed");
   EXPECT_FALSE(QFile::exists(downloads + "/server.txt"));
 
-  EXPECT_TRUE(shell.IsRunning());
+  EXPECT_TRUE(started.shell.IsRunning());
 }
 
 // Two downloads of one name, both running when their save dialogs are
@@ -226,48 +225,45 @@ window.OnDownloadComplete = () => calls.push('complete');
 // the first one's name there anyway it gets a free one beside it. Neither file
 // overwrites the other.
 TEST(DownloadNamesTest, TwoOfOneNameNeitherOverwrites) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
   LoopbackHttpServer server;
   for (const char* which : {"first", "second"}) {
     HttpReply reply = SlowDownload("report.csv");
     reply.body = QByteArray(which).repeated(4096);
     server.Serve(QString("/%1/report.csv").arg(which), reply);
   }
-  ShellFolder folder(KORVO_EXECUTABLE, QString(R"(<html><body>
+  ShellOnDisplay started(QString(R"(<html><body>
 <a id=first href="%1">first</a><a id=second href="%2">second</a><script>
 window.completes = 0;
 window.OnBeforeDownload = () => {};
 window.OnDownloadUpdated = () => {};
 window.OnDownloadComplete = () => ++completes;
 </script></body></html>)")
-                                           .arg(server.Url("/first/report.csv").toString(),
-                                                server.Url("/second/report.csv").toString()));
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  const QString main_window = shell.LoadedMainWindow(x);
-  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
-  const QString downloads = folder.home() + "/Downloads";
+                             .arg(server.Url("/first/report.csv").toString(),
+                                  server.Url("/second/report.csv").toString()));
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  const QString downloads = started.folder.home() + "/Downloads";
 
-  pages.Evaluate("index.html", "document.getElementById('first').click(); true");
-  const QString first_dialog = shell.WaitForOtherWindow(x, main_window);
+  started.pages.Evaluate("index.html", "document.getElementById('first').click(); true");
+  const QString first_dialog = started.shell.WaitForOtherWindow(started.x, started.main_window);
   ASSERT_FALSE(first_dialog.isEmpty());
-  pages.Evaluate("index.html", "document.getElementById('second').click(); true");
+  started.pages.Evaluate("index.html", "document.getElementById('second').click(); true");
   QString second_dialog;
   ASSERT_TRUE(WaitUntil([&] {
-    for (const QString& window : shell.OtherWindows(x, {main_window, first_dialog}))
+    for (const QString& window :
+         started.shell.OtherWindows(started.x, {started.main_window, first_dialog}))
       second_dialog = window;
     return !second_dialog.isEmpty();
   }));
   // The second, in front, typed over with the first one's name; then the
   // first as proposed.
-  x.PressKeyIn(second_dialog, "ctrl+a");
-  x.Run("xdotool", {"type", "--delay", "20", downloads + "/report.csv"});
-  x.PressKeyIn(second_dialog, "Return");
-  ASSERT_TRUE(WaitUntil([&] { return !shell.OtherWindows(x, {}).contains(second_dialog); }));
-  x.PressKeyIn(first_dialog, "Return");
+  started.x.PressKeyIn(second_dialog, "ctrl+a");
+  started.x.Run("xdotool", {"type", "--delay", "20", downloads + "/report.csv"});
+  started.x.PressKeyIn(second_dialog, "Return");
+  ASSERT_TRUE(WaitUntil(
+      [&] { return !started.shell.OtherWindows(started.x, {}).contains(second_dialog); }));
+  started.x.PressKeyIn(first_dialog, "Return");
 
-  EXPECT_TRUE(pages.WaitFor("index.html", "completes === 2"));
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "completes === 2"));
   QFile first(downloads + "/report.csv");
   QFile second(downloads + "/report (1).csv");
   ASSERT_TRUE(first.open(QIODevice::ReadOnly));

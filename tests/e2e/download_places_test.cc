@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include "support/loopback_http_server.h"
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/small_disk.h"
 #include "support/wait_until.h"
@@ -46,41 +47,36 @@ class DownloadPlaceTest : public testing::TestWithParam<Place> {};
 TEST_P(DownloadPlaceTest, EndsWholeWhereChosenOrWholeInDownloads) {
   const Place& place = GetParam();
   if (geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
   LoopbackHttpServer server;
   HttpReply file(200, "application/octet-stream", QByteArray(kFileSize, 'd'));
   file.headers = {{"Content-Disposition", "attachment; filename=data.bin"}};
   file.pieces = 10;
   file.piece_interval_ms = 30;
   server.Serve("/data.bin", file);
-  ShellFolder folder(KORVO_EXECUTABLE, QString(R"(<html><body>
+  ShellOnDisplay started(QString(R"(<html><body>
 <a id=file href="%1">data.bin</a><script>
 window.calls = [];
 window.OnBeforeDownload = () => calls.push('before');
 window.OnDownloadUpdated = (p) => calls.push(p);
 window.OnDownloadComplete = () => calls.push('complete');
 </script></body></html>)")
-                                           .arg(server.Url("/data.bin").toString()));
-  const QString stick = folder.home() + "/stick";
+                             .arg(server.Url("/data.bin").toString()));
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  const QString stick = started.folder.home() + "/stick";
   ASSERT_TRUE(QDir().mkpath(stick));
   const SmallDisk disk(stick, place.mount_options, place.mount_flags);
   ASSERT_TRUE(disk.mounted());
-  const QString downloads = folder.home() + "/Downloads";
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  const QString main_window = shell.LoadedMainWindow(x);
-  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+  const QString downloads = started.folder.home() + "/Downloads";
 
-  pages.Evaluate("index.html", "document.getElementById('file').click(); true");
-  const QString dialog = shell.WaitForOtherWindow(x, main_window);
+  started.pages.Evaluate("index.html", "document.getElementById('file').click(); true");
+  const QString dialog = started.shell.WaitForOtherWindow(started.x, started.main_window);
   ASSERT_FALSE(dialog.isEmpty()) << "no save dialog";
-  x.PressKeyIn(dialog, "ctrl+a");
-  x.Run("xdotool", {"type", "--delay", "20", stick + "/data.bin"});
-  x.PressKeyIn(dialog, "Return");
+  started.x.PressKeyIn(dialog, "ctrl+a");
+  started.x.Run("xdotool", {"type", "--delay", "20", stick + "/data.bin"});
+  started.x.PressKeyIn(dialog, "Return");
 
   if (place.fits) {
-    EXPECT_TRUE(pages.WaitFor("index.html", "calls.includes('complete')"));
+    EXPECT_TRUE(started.pages.WaitFor("index.html", "calls.includes('complete')"));
     EXPECT_EQ(QFileInfo(stick + "/data.bin").size(), kFileSize);
     EXPECT_EQ(FilesIn(stick), QStringList{"data.bin"});
     EXPECT_EQ(FilesIn(downloads), QStringList());
@@ -93,14 +89,15 @@ window.OnDownloadComplete = () => calls.push('complete');
   EXPECT_EQ(FilesIn(stick), QStringList());
   // The message box that says so, titled like the window it is over.
   EXPECT_TRUE(WaitUntil([&] {
-    for (const QString& window : shell.OtherWindows(x, {main_window}))
-      if (x.Run("xdotool", {"getwindowname", window}) == "Merovan") return true;
+    for (const QString& window : started.shell.OtherWindows(started.x, {started.main_window}))
+      if (started.x.Run("xdotool", {"getwindowname", window}) == "Merovan") return true;
     return false;
   })) << "nobody was told";
   EXPECT_FALSE(
-      pages.Evaluate("index.html", "calls.includes('complete') || calls.includes(100)").toBool())
-      << pages.Evaluate("index.html", "JSON.stringify(calls)").toString().toStdString();
-  EXPECT_TRUE(shell.IsRunning());
+      started.pages.Evaluate("index.html", "calls.includes('complete') || calls.includes(100)")
+          .toBool())
+      << started.pages.Evaluate("index.html", "JSON.stringify(calls)").toString().toStdString();
+  EXPECT_TRUE(started.shell.IsRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, DownloadPlaceTest,

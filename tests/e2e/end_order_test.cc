@@ -9,7 +9,9 @@
 
 #include <QElapsedTimer>
 
+#include "support/loopback_http_server.h"
 #include "support/process_signals.h"
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -18,12 +20,18 @@ using namespace korvo::test;
 
 namespace {
 
-// A page that hangs a moment after it is told to: its end then waits a few
-// seconds for the engine's own storage commit, long enough to meet a second
-// request.
-const char kHangingPage[] = R"(<html><body><script>
-function HangSoon() { setTimeout(() => { for (;;) {} }, 300); return true; }
-</script></body></html>)";
+// A page that hangs once it is told to, asking the server for /hung as it
+// starts: its end then waits a few seconds for the engine's own storage
+// commit, long enough to meet a second request.
+QString HangingPage(const LoopbackHttpServer& server) {
+  return QString(R"(<html><body><script>
+function HangSoon() {
+  setTimeout(() => { fetch('%1', {mode: 'no-cors'}); for (;;) {} });
+  return true;
+}
+</script></body></html>)")
+      .arg(server.Url("/hung").toString());
+}
 
 struct SecondRequest {
   const char* name;
@@ -42,31 +50,27 @@ class SecondRequestTest : public testing::TestWithParam<SecondRequest> {};
 // by that signal: a logout that closes the window and then signals is obeyed.
 TEST_P(SecondRequestTest, EndsAtOnceByTheSignal) {
   const SecondRequest& request = GetParam();
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, kHangingPage);
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  const QString main_window = shell.LoadedMainWindow(x);
-  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
-  ASSERT_TRUE(pages.Evaluate("index.html", "HangSoon()").toBool());
-  RunEventsFor(std::chrono::milliseconds(800));
+  LoopbackHttpServer server;
+  ShellOnDisplay started(HangingPage(server));
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  ASSERT_TRUE(started.pages.Evaluate("index.html", "HangSoon()").toBool());
+  ASSERT_TRUE(WaitUntil([&] { return server.RequestCount("/hung") == 1; }));
 
   if (request.first_keys)
-    x.PressKeyIn(main_window, request.first_keys);
+    started.x.PressKeyIn(started.main_window, request.first_keys);
   else
-    SignalProcess(shell.pid(), request.first_signal);
+    SignalProcess(started.shell.pid(), request.first_signal);
   // The end is under way (the window has gone) and waits for the hung page.
-  ASSERT_TRUE(
-      WaitUntil([&] { return x.windows().Named("^Merovan$").isEmpty(); }, std::chrono::seconds(2)));
-  ASSERT_TRUE(shell.IsRunning());
+  ASSERT_TRUE(WaitUntil([&] { return started.x.windows().Named("^Merovan$").isEmpty(); },
+                        std::chrono::seconds(2)));
+  ASSERT_TRUE(started.shell.IsRunning());
   QElapsedTimer second;
   second.start();
-  SignalProcess(shell.pid(), request.second_signal);
-  ASSERT_TRUE(shell.WaitForExit(10000));
+  SignalProcess(started.shell.pid(), request.second_signal);
+  ASSERT_TRUE(started.shell.WaitForExit(10000));
   EXPECT_LT(second.elapsed(), 1500);
-  EXPECT_FALSE(shell.ExitedNormally());
-  EXPECT_EQ(shell.ExitCode(), request.second_signal);
+  EXPECT_FALSE(started.shell.ExitedNormally());
+  EXPECT_EQ(started.shell.ExitCode(), request.second_signal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,22 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
 // answered at once without being shown, the window goes, and the program
 // ends with 0 within the end's time limit.
 TEST(EndOrderTest, DialogAskedDuringThePagesOwnEndIsNotShown) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>ends</body></html>");
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  const QString main_window = shell.LoadedMainWindow(x);
-  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
+  ShellOnDisplay started("<html><body>ends</body></html>");
+  ASSERT_TRUE(started.ready()) << started.Errors();
   QElapsedTimer ending;
   ending.start();
-  pages.Evaluate("index.html",
-                 "setTimeout(() => { cef.korvo.CloseWindow(); alert('late'); alert('later'); });"
-                 " true");
-  ASSERT_TRUE(shell.WaitForExit(10000));
+  started.pages.Evaluate(
+      "index.html",
+      "setTimeout(() => { cef.korvo.CloseWindow(); alert('late'); alert('later'); });"
+      " true");
+  ASSERT_TRUE(started.shell.WaitForExit(10000));
   EXPECT_LT(ending.elapsed(), 4000);
-  EXPECT_TRUE(shell.ExitedNormally());
-  EXPECT_EQ(shell.ExitCode(), 0);
+  EXPECT_TRUE(started.shell.ExitedNormally());
+  EXPECT_EQ(started.shell.ExitCode(), 0);
 }
 
 // Standard output goes to a pipe whose reader never reads and which is full

@@ -4,29 +4,26 @@
 
 #include <QJsonArray>
 
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/x_session.h"
 
 using namespace korvo::test;
 
 TEST(EngineSwitchesTest, ChromiumRunsWithTheGivenSwitchesThenTheShellsOwn) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>switches</body></html>");
-  ShellPages pages(folder);
   // Chromium tells its command line to automation only.
   const QString given = "--enable-automation";
-  ShellProcess shell(folder, x.display(), pages.arguments() << given);
-  ASSERT_FALSE(shell.LoadedMainWindow(x).isEmpty()) << shell.Errors().toStdString();
+  ShellOnDisplay started("<html><body>switches</body></html>", {{given}});
+  ASSERT_TRUE(started.ready()) << started.Errors();
 
   QStringList received;
   for (const QJsonValue& argument :
-       pages.Command("index.html", "Browser.getBrowserCommandLine")["arguments"].toArray())
+       started.pages.Command("index.html", "Browser.getBrowserCommandLine")["arguments"].toArray())
     received << argument.toString();
   ASSERT_FALSE(received.isEmpty()) << "no command line from DevTools";
 
   const QStringList expected = {
-      pages.arguments().first(),
+      started.pages.arguments().first(),
       given,
       "--process-per-site",
       "--enable-npapi",

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "support/loopback_http_server.h"
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/small_disk.h"
 #include "support/wait_until.h"
@@ -62,22 +63,21 @@ TEST_P(FailedDownloadTest, NothingWholeIsClaimedAndNothingIsLeft) {
   const FailureCase& failure = GetParam();
   if (failure.small_disk && geteuid() != 0)
     GTEST_SKIP() << "mounting a small file system needs root";
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
   LoopbackHttpServer server;
   HttpReply file(200, "application/octet-stream", QByteArray(kFileSize, 'f'));
   file.headers = {{"Content-Disposition", "attachment; filename=big.bin"}};
   file.pieces = 60;
   file.piece_interval_ms = 50;
-  ShellFolder folder(KORVO_EXECUTABLE, QString(R"(<html><body>
+  ShellOnDisplay started(QString(R"(<html><body>
 <a id=file href="%1" autofocus>big.bin</a><script>
 window.calls = [];
 window.OnBeforeDownload = () => calls.push(['before']);
 window.OnDownloadUpdated = (p, r, t, s) => calls.push(['updated', p, r, t, s]);
 window.OnDownloadComplete = () => calls.push(['complete']);
 </script></body></html>)")
-                                           .arg(server.Url("/big.bin").toString()));
-  const QString downloads = folder.home() + "/Downloads";
+                             .arg(server.Url("/big.bin").toString()));
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  const QString downloads = started.folder.home() + "/Downloads";
   failure.prepare(file);
   std::optional<SmallDisk> disk;
   if (failure.small_disk) {
@@ -85,21 +85,18 @@ window.OnDownloadComplete = () => calls.push(['complete']);
     ASSERT_TRUE(disk->mounted());
   }
   server.Serve("/big.bin", file);
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  const QString main_window = shell.LoadedMainWindow(x);
-  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
-  ASSERT_TRUE(pages.WaitFor("index.html", "document.activeElement.id === 'file'"));
+  ASSERT_TRUE(started.pages.WaitFor("index.html", "document.activeElement.id === 'file'"));
 
   const auto dialog = [&](std::chrono::milliseconds timeout) {
-    return shell.WaitForOtherWindow(x, main_window, timeout);
+    return started.shell.WaitForOtherWindow(started.x, started.main_window, timeout);
   };
-  x.PressKeyIn(main_window, "Return");
+  started.x.PressKeyIn(started.main_window, "Return");
   const QString save_dialog = dialog(std::chrono::seconds(20));
   ASSERT_FALSE(save_dialog.isEmpty()) << "no save dialog";
-  x.PressKeyIn(save_dialog, "Return");
-  ASSERT_TRUE(pages.WaitFor("index.html", "calls.some(c => c[0] === 'updated' && c[2] > 0)"))
-      << pages.Evaluate("index.html", "JSON.stringify(calls)").toString().toStdString();
+  started.x.PressKeyIn(save_dialog, "Return");
+  ASSERT_TRUE(
+      started.pages.WaitFor("index.html", "calls.some(c => c[0] === 'updated' && c[2] > 0)"))
+      << started.pages.Evaluate("index.html", "JSON.stringify(calls)").toString().toStdString();
   failure.strike(downloads);
 
   // The download has ended when the page has heard its last report (no
@@ -107,19 +104,19 @@ window.OnDownloadComplete = () => calls.push(['complete']);
   const QString calls_script = "JSON.stringify(calls)";
   EXPECT_TRUE(WaitUntil(
       [&] {
-        return pages.Evaluate("index.html", "calls[calls.length - 1][4] === 0").toBool() &&
-               FilesUnder(folder.home()).filter("big.bin").isEmpty();
+        return started.pages.Evaluate("index.html", "calls[calls.length - 1][4] === 0").toBool() &&
+               FilesUnder(started.folder.home()).filter("big.bin").isEmpty();
       },
       std::chrono::seconds(40)))
-      << pages.Evaluate("index.html", calls_script).toString().toStdString() << " "
-      << FilesUnder(folder.home()).join(' ').toStdString();
-  const QString calls = pages.Evaluate("index.html", calls_script).toString();
-  EXPECT_EQ(shell.OtherWindows(x, {main_window}), QStringList())
+      << started.pages.Evaluate("index.html", calls_script).toString().toStdString() << " "
+      << FilesUnder(started.folder.home()).join(' ').toStdString();
+  const QString calls = started.pages.Evaluate("index.html", calls_script).toString();
+  EXPECT_EQ(started.shell.OtherWindows(started.x, {started.main_window}), QStringList())
       << "a dialog the user did not ask for";
-  EXPECT_TRUE(shell.IsRunning());
+  EXPECT_TRUE(started.shell.IsRunning());
 
   const auto holds = [&](const QString& condition) {
-    return pages.Evaluate("index.html", condition).toBool();
+    return started.pages.Evaluate("index.html", condition).toBool();
   };
   const QString updates = "calls.filter(c => c[0] === 'updated')";
   EXPECT_TRUE(holds("!calls.some(c => c[0] === 'complete')")) << calls.toStdString();

@@ -10,6 +10,7 @@
 
 #include "support/loopback_http_server.h"
 #include "support/process_signals.h"
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -87,29 +88,25 @@ INSTANTIATE_TEST_SUITE_P(Ends, HungPageTest,
 // A download waits in its save dialog when the page hangs: the end that
 // leaves the engine as it is takes the part file away all the same.
 TEST(HungPageTest, LeavesNoPartFile) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
   LoopbackHttpServer server;
   server.Serve("/report.bin", SlowDownload("report.bin"));
-  ShellFolder folder(KORVO_EXECUTABLE, QString(R"(<html><body>
+  ShellOnDisplay started(QString(R"(<html><body>
 <a id=download href="%1">report.bin</a><script>
 window.OnBeforeDownload = () => {};
 window.OnDownloadUpdated = () => {};
 window.OnDownloadComplete = () => {};
 </script></body></html>)")
-                                           .arg(server.Url("/report.bin").toString()));
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  const QString main_window = shell.LoadedMainWindow(x);
-  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
-  const QDir downloads(folder.home() + "/Downloads");
-  pages.Evaluate("index.html", "document.getElementById('download').click(); true");
-  ASSERT_FALSE(shell.WaitForOtherWindow(x, main_window).isEmpty()) << "no save dialog";
+                             .arg(server.Url("/report.bin").toString()));
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  const QDir downloads(started.folder.home() + "/Downloads");
+  started.pages.Evaluate("index.html", "document.getElementById('download').click(); true");
+  ASSERT_FALSE(started.shell.WaitForOtherWindow(started.x, started.main_window).isEmpty())
+      << "no save dialog";
   ASSERT_TRUE(WaitUntil([&] { return !downloads.isEmpty(QDir::Files | QDir::Hidden); }));
-  pages.Evaluate("index.html", "setTimeout(() => { for (;;) {} }); true");
+  started.pages.Evaluate("index.html", "setTimeout(() => { for (;;) {} }); true");
   // The main window's close; Alt+F4 would close the dialog in front.
-  x.Run("wmctrl", {"-i", "-c", main_window});
-  ASSERT_TRUE(shell.WaitForExit(15000));
-  EXPECT_EQ(shell.ExitCode(), 0);
+  started.x.Run("wmctrl", {"-i", "-c", started.main_window});
+  ASSERT_TRUE(started.shell.WaitForExit(15000));
+  EXPECT_EQ(started.shell.ExitCode(), 0);
   EXPECT_EQ(downloads.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/about_box.h"
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -39,39 +40,36 @@ QString TypeInto(const XSession& x, const ShellPages& pages, const QString& page
 }  // namespace
 
 TEST(KioskFocusTest, KeysReachThePageWithoutAWindowManager) {
-  XSession x(Desktop::kBareServer);
-  ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, kFieldPage);
-  folder.WriteFile("webapp/popup.html", kFieldPage);
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  const QString main_window = shell.LoadedMainWindow(x);
-  ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
-  ASSERT_TRUE(pages.WaitFor("index.html", "document.activeElement.id === 'code'"));
+  ShellOnDisplay started(kFieldPage, {}, Desktop::kBareServer);
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  started.folder.WriteFile("webapp/popup.html", kFieldPage);
+  ASSERT_TRUE(started.pages.WaitFor("index.html", "document.activeElement.id === 'code'"));
   // The pointer in a corner, away from the popup to come: keys go by focus.
-  x.Run("xdotool", {"mousemove", "0", "0"});
+  started.x.Run("xdotool", {"mousemove", "0", "0"});
 
   // The main window as it first shows.
-  EXPECT_TRUE(GetsFocus(x, main_window));
-  EXPECT_EQ(TypeInto(x, pages, "index.html", "start", "start"), "start");
+  EXPECT_TRUE(GetsFocus(started.x, started.main_window));
+  EXPECT_EQ(TypeInto(started.x, started.pages, "index.html", "start", "start"), "start");
 
   // The popup as it opens, and the main window again once it is closed.
-  ASSERT_TRUE(pages.Evaluate("index.html", "Pop()").toBool());
-  ASSERT_TRUE(pages.WaitFor("popup.html", "document.activeElement.id === 'code'"));
-  EXPECT_TRUE(GetsFocus(x, x.WaitForWindow("^Scan$")));
-  EXPECT_EQ(TypeInto(x, pages, "popup.html", "popup", "popup"), "popup");
-  pages.Evaluate("index.html", "cef.korvo.Close(0, ''); true");
-  EXPECT_TRUE(GetsFocus(x, main_window));
-  EXPECT_EQ(TypeInto(x, pages, "index.html", "back", "startback"), "startback");
+  ASSERT_TRUE(started.pages.Evaluate("index.html", "Pop()").toBool());
+  ASSERT_TRUE(started.pages.WaitFor("popup.html", "document.activeElement.id === 'code'"));
+  EXPECT_TRUE(GetsFocus(started.x, started.x.WaitForWindow("^Scan$")));
+  EXPECT_EQ(TypeInto(started.x, started.pages, "popup.html", "popup", "popup"), "popup");
+  started.pages.Evaluate("index.html", "cef.korvo.Close(0, ''); true");
+  EXPECT_TRUE(GetsFocus(started.x, started.main_window));
+  EXPECT_EQ(TypeInto(started.x, started.pages, "index.html", "back", "startback"), "startback");
 
   // The About box as it opens (Enter closes it), and the main window again.
-  ShellProcess about_request(folder, x.display(), {"--about"});
+  ShellProcess about_request(started.folder, started.x.display(), {"--about"});
   ASSERT_TRUE(about_request.WaitForExit());
-  const QString about = WaitForAboutBox(x);
+  const QString about = WaitForAboutBox(started.x);
   ASSERT_FALSE(about.isEmpty());
-  EXPECT_TRUE(GetsFocus(x, about));
-  x.Run("xdotool", {"key", "Return"});
-  EXPECT_TRUE(WaitUntil([&] { return AboutBoxes(x).isEmpty(); })) << "Enter did not reach it";
-  EXPECT_TRUE(GetsFocus(x, main_window));
-  EXPECT_EQ(TypeInto(x, pages, "index.html", "end", "startbackend"), "startbackend");
+  EXPECT_TRUE(GetsFocus(started.x, about));
+  started.x.Run("xdotool", {"key", "Return"});
+  EXPECT_TRUE(WaitUntil([&] { return AboutBoxes(started.x).isEmpty(); }))
+      << "Enter did not reach it";
+  EXPECT_TRUE(GetsFocus(started.x, started.main_window));
+  EXPECT_EQ(TypeInto(started.x, started.pages, "index.html", "end", "startbackend"),
+            "startbackend");
 }

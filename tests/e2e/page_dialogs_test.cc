@@ -12,6 +12,7 @@
 
 #include "support/loopback_http_server.h"
 #include "support/process_signals.h"
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -32,22 +33,6 @@ window.OnDownloadComplete = () => {};
       .arg(server.Url("/report.bin").toString());
 }
 
-// The built shell on a display of its own, its start page loaded.
-struct StartedShell {
-  explicit StartedShell(const QString& start_page)
-      : folder(KORVO_EXECUTABLE, start_page),
-        pages(folder),
-        shell(folder, x.display(), pages.arguments()),
-        main_window(shell.LoadedMainWindow(x)) {}
-  bool ready() const { return x.IsRunning() && !main_window.isEmpty(); }
-
-  XSession x;
-  ShellFolder folder;
-  ShellPages pages;
-  ShellProcess shell;
-  const QString main_window;
-};
-
 // Standard error without the lines DevTools writes when it starts: what the
 // shell itself said.
 QString ShellErrors(const QString& errors) {
@@ -56,6 +41,17 @@ QString ShellErrors(const QString& errors) {
     return line.startsWith("DevTools listening") || line.startsWith("Remote debugging server");
   });
   return lines.join('\n');
+}
+
+// Whether the engine has written the value to the profile's local storage,
+// as the page's store is kept between the engine's commits.
+bool LocalStorageOnDisk(const ShellFolder& folder, const QByteArray& value) {
+  const QDir store(folder.path() + "/Webkit/Local Storage/leveldb");
+  for (const QString& name : store.entryList(QDir::Files)) {
+    QFile file(store.filePath(name));
+    if (file.open(QIODevice::ReadOnly) && file.readAll().contains(value)) return true;
+  }
+  return false;
 }
 
 struct DialogKind {
@@ -97,7 +93,7 @@ class DialogEndTest : public testing::TestWithParam<std::tuple<DialogKind, EndWa
 // With the dialog open the shell ends as it does without one: by the signal,
 // with status 1 and Qt's line when the display goes, with 0 when the window
 // manager closes the main window; no abort, nothing on standard error but
-// that line, and the next start finds what the page stored a second before.
+// that line, and the next start finds what the page stored before it.
 TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
   const auto& [dialog_kind, end] = GetParam();
   std::optional<XSession> x(std::in_place);
@@ -112,7 +108,7 @@ TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
     const QString main_window = shell.LoadedMainWindow(*x);
     ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
     pages.Evaluate("index.html", "localStorage.setItem('kept', '" + value + "'); true");
-    RunEventsFor(std::chrono::seconds(1));
+    ASSERT_TRUE(WaitUntil([&] { return LocalStorageOnDisk(folder, value.toLatin1()); }));
     pages.Evaluate("index.html", QString(dialog_kind.opening_script) + "; true");
     ASSERT_FALSE(shell.WaitForOtherWindow(*x, main_window).isEmpty()) << "no dialog";
 
@@ -197,12 +193,12 @@ TEST(PageDialogsTest, TheUsersAnswersReachThePage) {
       {"prompt, Escape", "prompt('p', 'x')", nullptr, "Escape", "null"},
       {"file chooser, a typed file and Enter", "undefined", "PICKED", "Return", R"("picked.txt")"},
   };
-  StartedShell started(R"(<html><body><input id=chooser type=file><script>
+  ShellOnDisplay started(R"(<html><body><input id=chooser type=file><script>
 document.getElementById('chooser').onchange = (event) => {
   window.answer = JSON.stringify(event.target.files[0].name);
 };
 </script></body></html>)");
-  ASSERT_TRUE(started.ready()) << started.shell.Errors().toStdString();
+  ASSERT_TRUE(started.ready()) << started.Errors();
   const QString picked = started.folder.home() + "/picked.txt";
   started.folder.WriteFile("home/picked.txt", "chosen");
   for (const auto& c : cases) {
@@ -232,8 +228,8 @@ document.getElementById('chooser').onchange = (event) => {
 // dialog in front, and by the third the page's dialogs are refused and the
 // key reaches the main window, which ends the shell with 0.
 TEST(PageDialogsTest, AlertAfterAlertEndsWithThreeAltF4) {
-  StartedShell started("<html><body>trap</body></html>");
-  ASSERT_TRUE(started.ready()) << started.shell.Errors().toStdString();
+  ShellOnDisplay started("<html><body>trap</body></html>");
+  ASSERT_TRUE(started.ready()) << started.Errors();
   started.pages.Evaluate("index.html", "setTimeout(() => { for (;;) alert('again'); }); true");
 
   // Each press on a dialog closes it, six at most for a shell that keeps
@@ -265,7 +261,7 @@ TEST(PageDialogsTest, AlertAfterAlertEndsWithThreeAltF4) {
 // program's folder) and then where the user last chose from; the shell's own
 // load of the start page (BackIndex) gives the page its message boxes back.
 TEST(PageDialogsTest, RefusedMessageBoxesLeaveTheChooserAndComeBackWithBackIndex) {
-  StartedShell started(R"(<html><body><input id=chooser type=file><script>
+  ShellOnDisplay started(R"(<html><body><input id=chooser type=file><script>
 window.log = [];
 document.getElementById('chooser').onchange = (event) => {
   const file = event.target.files[0];
@@ -274,7 +270,7 @@ document.getElementById('chooser').onchange = (event) => {
   file.text().then(text => log.push(file.name + ' ' + text));
 };
 </script></body></html>)");
-  ASSERT_TRUE(started.ready()) << started.shell.Errors().toStdString();
+  ASSERT_TRUE(started.ready()) << started.Errors();
   started.folder.WriteFile("home/pick.txt", "from home");
   started.folder.WriteFile("pick.txt", "from the program's folder");
   started.folder.WriteFile("home/docs/again.txt", "from docs");
@@ -330,8 +326,8 @@ document.getElementById('chooser').onchange = (event) => {
 // page's address (which shows where the program is installed), and sits
 // over the middle of that window, frame included.
 TEST(PageDialogsTest, AlertIsTitledAndCentredLikeItsWindow) {
-  StartedShell started("<html><body>centred</body></html>");
-  ASSERT_TRUE(started.ready()) << started.shell.Errors().toStdString();
+  ShellOnDisplay started("<html><body>centred</body></html>");
+  ASSERT_TRUE(started.ready()) << started.Errors();
   const XSession& x = started.x;
   started.pages.Evaluate("index.html", "setTimeout(() => alert('hello')); true");
   const QString dialog = started.shell.WaitForOtherWindow(x, started.main_window);
@@ -368,8 +364,8 @@ TEST(PageDialogsTest, PagesRunWhileTheSaveDialogIsOpen) {
   LoopbackHttpServer server;
   server.Serve("/report.bin", SlowDownload("report.bin"));
   server.Serve("/ping", HttpReply(200, "text/plain", "pong"));
-  StartedShell started(DialogsPage(server));
-  ASSERT_TRUE(started.ready()) << started.shell.Errors().toStdString();
+  ShellOnDisplay started(DialogsPage(server));
+  ASSERT_TRUE(started.ready()) << started.Errors();
   started.pages.Evaluate("index.html", "document.getElementById('download').click(); true");
   const QString dialog = started.shell.WaitForOtherWindow(started.x, started.main_window);
   ASSERT_FALSE(dialog.isEmpty());

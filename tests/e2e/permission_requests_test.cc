@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/x_session.h"
 
@@ -57,24 +58,19 @@ const PermissionCase kCases[] = {
 // Each kind in turn, in one page: its promise settles within two seconds
 // with the refusal, and the page and the shell go on.
 TEST(PermissionRequestTest, EveryKindIsRefusedAtOnce) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>asking</body></html>");
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(),
-                     pages.arguments() << "--use-fake-device-for-media-stream");
-  const QString window = shell.LoadedMainWindow(x);
-  ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
+  ShellOnDisplay started("<html><body>asking</body></html>",
+                         {{"--use-fake-device-for-media-stream"}});
+  ASSERT_TRUE(started.ready()) << started.Errors();
   // The clipboard is read only by the focused page, as the user's own.
-  x.Run("xdotool", {"windowactivate", "--sync", window});
-  ASSERT_TRUE(pages.WaitFor("index.html", "document.hasFocus()"));
+  started.x.Run("xdotool", {"windowactivate", "--sync", started.main_window});
+  ASSERT_TRUE(started.pages.WaitFor("index.html", "document.hasFocus()"));
 
   for (const PermissionCase& permission : kCases) {
     SCOPED_TRACE(permission.name);
     QElapsedTimer answering;
     answering.start();
     const QString answer =
-        pages
+        started.pages
             .Evaluate("index.html",
                       QString("Promise.race([Promise.resolve().then(() => %1)"
                               ".then(String, error => error.name), new Promise(done =>"
@@ -83,7 +79,7 @@ TEST(PermissionRequestTest, EveryKindIsRefusedAtOnce) {
             .toString();
     EXPECT_EQ(answer, permission.refusal);
     EXPECT_LT(answering.elapsed(), 2000);
-    ASSERT_TRUE(shell.IsRunning());
-    EXPECT_TRUE(pages.WaitFor("index.html", "document.body.textContent === 'asking'"));
+    ASSERT_TRUE(started.shell.IsRunning());
+    EXPECT_TRUE(started.pages.WaitFor("index.html", "document.body.textContent === 'asking'"));
   }
 }

@@ -2,6 +2,7 @@
 // program: the built shell under Xvfb with a window manager.
 #include <gtest/gtest.h>
 
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -10,6 +11,7 @@
 using korvo::test::ClientRect;
 using korvo::test::OuterRect;
 using korvo::test::ShellFolder;
+using korvo::test::ShellOnDisplay;
 using korvo::test::ShellPages;
 using korvo::test::ShellProcess;
 using korvo::test::UserCanResize;
@@ -80,9 +82,7 @@ TEST(PopupScenarioTest, OpenUseCloseThenEnd) {
 // once, with the values Close sent, and the user's close still as (0, '').
 // Every key press that opens a popup opens a fresh one.
 TEST(PopupScenarioTest, CloseFromEitherPageTakesThePopupAway) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, R"(<html><body><script>
+  ShellOnDisplay started(R"(<html><body><script>
 window.closes = [];
 function OnCloseEvent(code, text) { closes.push(code + ' [' + text + ']'); }
 addEventListener('keydown', e => {
@@ -91,71 +91,67 @@ addEventListener('keydown', e => {
   if (e.key === 'c') cef.korvo.Close(5, 'from main');
 });
 </script></body></html>)");
-  folder.WriteFile("webapp/popup.html",
-                   "<html><body><button autofocus onclick=\"cef.korvo.Close(3, 'done')\">Done"
-                   "</button></body></html>");
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  ASSERT_TRUE(pages.WaitFor("index.html", "document.readyState === 'complete'"));
-  const QString main_window = x.WaitForWindow("^Merovan$");
-  const auto popup_shown = [&] { return !x.windows().Named("^Own Close$").isEmpty(); };
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  started.folder.WriteFile(
+      "webapp/popup.html",
+      "<html><body><button autofocus onclick=\"cef.korvo.Close(3, 'done')\">Done"
+      "</button></body></html>");
+  const auto popup_shown = [&] { return !started.x.windows().Named("^Own Close$").isEmpty(); };
   const auto open_popup = [&] {
-    x.PressKeyIn(main_window, "p");
-    const QString popup = x.WaitForWindow("^Own Close$");
-    pages.WaitFor("popup.html", "document.activeElement.tagName === 'BUTTON'");
+    started.x.PressKeyIn(started.main_window, "p");
+    const QString popup = started.x.WaitForWindow("^Own Close$");
+    started.pages.WaitFor("popup.html", "document.activeElement.tagName === 'BUTTON'");
     return popup;
   };
 
-  x.PressKeyIn(open_popup(), "Return");
+  started.x.PressKeyIn(open_popup(), "Return");
   EXPECT_TRUE(WaitUntil([&] { return !popup_shown(); }));
-  EXPECT_TRUE(pages.WaitFor("index.html", "closes.join() === '3 [done]'"));
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "closes.join() === '3 [done]'"));
 
   open_popup();
-  x.PressKeyIn(main_window, "c");
+  started.x.PressKeyIn(started.main_window, "c");
   EXPECT_TRUE(WaitUntil([&] { return !popup_shown(); }));
-  EXPECT_TRUE(pages.WaitFor("index.html", "closes.join() === '3 [done],5 [from main]'"));
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "closes.join() === '3 [done],5 [from main]'"));
 
-  x.PressKeyIn(open_popup(), "alt+F4");
+  started.x.PressKeyIn(open_popup(), "alt+F4");
   EXPECT_TRUE(WaitUntil([&] { return !popup_shown(); }));
   // The last close, and none reported twice.
-  EXPECT_TRUE(pages.WaitFor("index.html", "closes.join() === '3 [done],5 [from main],0 []'"))
-      << pages.Evaluate("index.html", "closes.join()").toString().toStdString();
-  EXPECT_TRUE(shell.IsRunning());
+  EXPECT_TRUE(
+      started.pages.WaitFor("index.html", "closes.join() === '3 [done],5 [from main],0 []'"))
+      << started.pages.Evaluate("index.html", "closes.join()").toString().toStdString();
+  EXPECT_TRUE(started.shell.IsRunning());
 }
 
 // Popup after popup, each page is laid out at exactly its window's client
 // area, in device pixels: none reaches under the frame, whichever comes
 // first, the window manager's frame or the browser.
 TEST(PopupScenarioTest, EveryPopupsPageFillsItsClientArea) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, R"(<html><body><script>
+  ShellOnDisplay started(R"(<html><body><script>
 function openPopup(name) {
   cef.korvo.PopWindow(640, 480, new URL('popup.html?' + name, location.href).href, name);
   return true;
 }
 </script></body></html>)");
-  folder.WriteFile("webapp/popup.html", "<html><body>fits</body></html>");
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  ASSERT_TRUE(pages.WaitFor("index.html", "typeof openPopup === 'function'"));
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  started.folder.WriteFile("webapp/popup.html", "<html><body>fits</body></html>");
+  ASSERT_TRUE(started.pages.WaitFor("index.html", "typeof openPopup === 'function'"));
   for (int round = 1; round <= 12; ++round) {
     const QString name = QString("Fit%1").arg(round);
     SCOPED_TRACE(name.toStdString());
-    ASSERT_TRUE(pages.Evaluate("index.html", "openPopup('" + name + "')").toBool());
-    const QString popup = x.WaitForWindow("^" + name + "$");
+    ASSERT_TRUE(started.pages.Evaluate("index.html", "openPopup('" + name + "')").toBool());
+    const QString popup = started.x.WaitForWindow("^" + name + "$");
     ASSERT_FALSE(popup.isEmpty());
-    ASSERT_TRUE(pages.WaitFor("popup.html?" + name, "document.readyState === 'complete'"));
+    ASSERT_TRUE(started.pages.WaitFor("popup.html?" + name, "document.readyState === 'complete'"));
     QString page_size;
     QString client_size;
     EXPECT_TRUE(WaitUntil(
         [&] {
-          page_size = pages
+          page_size = started.pages
                           .Evaluate("popup.html?" + name,
                                     "innerWidth * devicePixelRatio + 'x' +"
                                     " innerHeight * devicePixelRatio")
                           .toString();
-          const QRect client = ClientRect(x, popup);
+          const QRect client = ClientRect(started.x, popup);
           client_size = QString("%1x%2").arg(client.width()).arg(client.height());
           return page_size == client_size;
         },

@@ -8,6 +8,7 @@
 
 #include "support/loopback_http_server.h"
 #include "support/process_signals.h"
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -139,36 +140,33 @@ QString OpenPage(const OpenCase& c, const QUrl& asked) {
 // address asked for is loaded.
 TEST_P(RefusedWindowOpenTest, GivesNullAndOpensNothing) {
   const OpenCase& c = GetParam();
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
   LoopbackHttpServer server;
   server.Serve("/asked", HttpReply(200, "text/html", "<html><body>asked</body></html>"));
   server.Serve("/later", HttpReply(200, "text/plain", "later"));
-  ShellFolder folder(KORVO_EXECUTABLE, OpenPage(c, server.Url("/asked")));
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  const QString window = shell.LoadedMainWindow(x);
-  ASSERT_FALSE(window.isEmpty()) << shell.Errors().toStdString();
-  ASSERT_TRUE(pages.WaitFor("index.html", "document.readyState === 'complete'"));
+  ShellOnDisplay started(OpenPage(c, server.Url("/asked")));
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  ASSERT_TRUE(started.pages.WaitFor("index.html", "document.readyState === 'complete'"));
   if (c.clicked) {
     const QString x_at = c.from_frame ? "550" : "150";
-    x.Run("xdotool", {"windowactivate", "--sync", window});
-    x.Run("xdotool", {"mousemove", "--window", window, x_at, "100", "click", "1"});
+    started.x.Run("xdotool", {"windowactivate", "--sync", started.main_window});
+    started.x.Run("xdotool",
+                  {"mousemove", "--window", started.main_window, x_at, "100", "click", "1"});
   }
   const QString expected = QString(c.clicked ? "clicked" : "script") + " null";
-  EXPECT_TRUE(pages.WaitFor("index.html", "results.length === 1"));
-  EXPECT_EQ(pages.Evaluate("index.html", "results.join()").toString().toStdString(),
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "results.length === 1"));
+  EXPECT_EQ(started.pages.Evaluate("index.html", "results.join()").toString().toStdString(),
             expected.toStdString());
-  ASSERT_TRUE(WaitUntil([&] { return shell.Output().contains("OnBeforePopup START"); }));
+  ASSERT_TRUE(WaitUntil([&] { return started.shell.Output().contains("OnBeforePopup START"); }));
   // A request the page makes after the refused one has been answered.
   ASSERT_TRUE(
-      pages
+      started.pages
           .Evaluate("index.html",
                     QString("fetch('%1').then(r => r.text())").arg(server.Url("/later").toString()))
           .toString() == "later");
-  EXPECT_EQ(shell.Output().count("OnBeforePopup START"), 1) << shell.Output().toStdString();
+  EXPECT_EQ(started.shell.Output().count("OnBeforePopup START"), 1)
+      << started.shell.Output().toStdString();
   EXPECT_EQ(server.RequestCount("/asked"), 0);
-  EXPECT_EQ(x.windows().ShownOf(shell.pid()), QStringList{window});
+  EXPECT_EQ(started.x.windows().ShownOf(started.shell.pid()), QStringList{started.main_window});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,23 +192,20 @@ class RefusedWindowTargetTest : public testing::TestWithParam<TargetCase> {};
 // in CEF, and nothing reaches OnBeforePopup.
 TEST_P(RefusedWindowTargetTest, OwnWindowIsLoadedAndGivenBack) {
   const TargetCase& c = GetParam();
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, QString(R"(<html><body><iframe name="inner"></iframe><script>
+  ShellOnDisplay started(QString(R"(<html><body><iframe name="inner"></iframe><script>
 function Open() {
   return window.open(new URL('next.html', location.href).href, '%1') === %2;
 }
 </script></body></html>)")
-                                           .arg(c.target, c.given_back));
-  folder.WriteFile("webapp/next.html", "<html><body>next</body></html>");
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  ASSERT_FALSE(shell.LoadedMainWindow(x).isEmpty()) << shell.Errors().toStdString();
-  EXPECT_TRUE(pages.Evaluate("index.html", "Open()").toBool());
+                             .arg(c.target, c.given_back));
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  started.folder.WriteFile("webapp/next.html", "<html><body>next</body></html>");
+  EXPECT_TRUE(started.pages.Evaluate("index.html", "Open()").toBool());
   const QString page = QString(c.loaded) == "window" ? "next.html" : "index.html";
-  EXPECT_TRUE(
-      pages.WaitFor(page, QString("%1.document.body.textContent === 'next'").arg(c.loaded)));
-  EXPECT_FALSE(shell.Output().contains("OnBeforePopup START")) << shell.Output().toStdString();
+  EXPECT_TRUE(started.pages.WaitFor(
+      page, QString("%1.document.body.textContent === 'next'").arg(c.loaded)));
+  EXPECT_FALSE(started.shell.Output().contains("OnBeforePopup START"))
+      << started.shell.Output().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,7 @@
 
 #include "support/loopback_http_server.h"
 #include "support/recording_opener.h"
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -23,8 +24,6 @@ constexpr int kFileSize = 3 * 1024 * 1024;
 // every update with the total from the first one, never an unknown total, and
 // the main window stays on screen.
 TEST(SaveDialogDownloadTest, EnterInTheSaveDialogSavesAndThePageHearsTheTotal) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
   LoopbackHttpServer server;
   HttpReply file(200, "application/octet-stream", QByteArray(kFileSize, 'd'));
   file.headers = {{"Content-Disposition", "attachment; filename=data.bin"}};
@@ -32,32 +31,30 @@ TEST(SaveDialogDownloadTest, EnterInTheSaveDialogSavesAndThePageHearsTheTotal) {
   file.piece_interval_ms = 30;
   server.Serve("/data.bin", file);
   RecordingOpener opener;
-  ShellFolder folder(KORVO_EXECUTABLE, QString(R"(<html><body>
+  ShellOnDisplay started(QString(R"(<html><body>
 <a id=file href="%1" autofocus>data.bin</a><script>
 window.calls = [];
 window.OnBeforeDownload = () => calls.push(['before']);
 window.OnDownloadUpdated = (p, r, t, s) => calls.push(['updated', p, r, t, s]);
 window.OnDownloadComplete = () => calls.push(['complete']);
 </script></body></html>)")
-                                           .arg(server.Url("/data.bin").toString()));
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  ASSERT_TRUE(pages.WaitFor("index.html", "document.activeElement.id === 'file'"))
-      << shell.Errors().toStdString();
-  const QString window = x.WaitForWindow("^Merovan$");
+                             .arg(server.Url("/data.bin").toString()));
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  ASSERT_TRUE(started.pages.WaitFor("index.html", "document.activeElement.id === 'file'"))
+      << started.shell.Errors().toStdString();
 
-  x.PressKeyIn(window, "Return");
-  const QString dialog = shell.WaitForOtherWindow(x, window);
+  started.x.PressKeyIn(started.main_window, "Return");
+  const QString dialog = started.shell.WaitForOtherWindow(started.x, started.main_window);
   ASSERT_FALSE(dialog.isEmpty()) << "no save dialog";
-  x.PressKeyIn(dialog, "Return");
+  started.x.PressKeyIn(dialog, "Return");
 
-  const QString saved = folder.home() + "/Downloads/data.bin";
-  ASSERT_TRUE(pages.WaitFor("index.html", "calls.some(c => c[0] === 'complete')"))
-      << pages.Evaluate("index.html", "JSON.stringify(calls)").toString().toStdString();
+  const QString saved = started.folder.home() + "/Downloads/data.bin";
+  ASSERT_TRUE(started.pages.WaitFor("index.html", "calls.some(c => c[0] === 'complete')"))
+      << started.pages.Evaluate("index.html", "JSON.stringify(calls)").toString().toStdString();
   EXPECT_EQ(QFileInfo(saved).size(), kFileSize);
-  const QString calls = pages.Evaluate("index.html", "JSON.stringify(calls)").toString();
+  const QString calls = started.pages.Evaluate("index.html", "JSON.stringify(calls)").toString();
   const auto holds = [&](const char* condition) {
-    return pages.Evaluate("index.html", condition).toBool();
+    return started.pages.Evaluate("index.html", condition).toBool();
   };
   EXPECT_TRUE(holds("calls[0][0] === 'before' && calls[1][0] === 'updated'"))
       << calls.toStdString();
@@ -67,9 +64,9 @@ window.OnDownloadComplete = () => calls.push(['complete']);
       << calls.toStdString();
   EXPECT_TRUE(holds("calls.some(c => c[0] === 'updated' && c[2] > 0 && c[2] < 3145728)"))
       << calls.toStdString();
-  EXPECT_EQ(x.windows().Named("^Merovan$"), QStringList{window});
+  EXPECT_EQ(started.x.windows().Named("^Merovan$"), QStringList{started.main_window});
   EXPECT_TRUE(WaitUntil([&] {
-    return opener.Calls() == QStringList{folder.home() + "/Downloads"};
+    return opener.Calls() == QStringList{started.folder.home() + "/Downloads"};
   })) << opener.Calls().join('|').toStdString();
-  EXPECT_TRUE(shell.IsRunning());
+  EXPECT_TRUE(started.shell.IsRunning());
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "support/desktop_dock.h"
+#include "support/shell_on_display.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -62,33 +63,33 @@ TEST(WorkAreaTest, MainWindowStartsOverTheWorkAreaWhateverEdgeHasAPanel) {
 // goes, the window covers the screen again, and it follows the screen when
 // that changes size.
 TEST(WorkAreaTest, MainWindowFollowsPanelsAndTheScreenSize) {
-  XSession x;
-  ASSERT_TRUE(x.IsRunning());
-  ShellFolder folder(KORVO_EXECUTABLE, "<html><body>work area</body></html>");
-  ShellPages pages(folder);
-  ShellProcess shell(folder, x.display(), pages.arguments());
-  ASSERT_TRUE(pages.WaitFor("index.html", "document.readyState === 'complete'"));
-  const QString main_window = x.WaitForWindow("^Merovan$");
-  ASSERT_TRUE(WaitUntil([&] { return ClientRect(x, main_window) == QRect(0, 0, 1280, 800); }));
+  ShellOnDisplay started("<html><body>work area</body></html>");
+  ASSERT_TRUE(started.ready()) << started.Errors();
+  ASSERT_TRUE(WaitUntil(
+      [&] { return ClientRect(started.x, started.main_window) == QRect(0, 0, 1280, 800); }));
 
-  DesktopDock panel(x, "top", 40);
+  DesktopDock panel(started.x, "top", 40);
   ASSERT_TRUE(panel.ready());
-  ASSERT_TRUE(WaitUntil([&] { return x.windows().WorkArea() == QRect(0, 40, 1280, 760); }));
-  EXPECT_TRUE(WaitUntil([&] { return ClientRect(x, main_window) == QRect(0, 40, 1280, 760); }))
-      << ClientRect(x, main_window).height();
-  EXPECT_TRUE(pages.WaitFor("index.html", "innerWidth === 1280 && innerHeight === 760"));
+  ASSERT_TRUE(WaitUntil([&] { return started.x.windows().WorkArea() == QRect(0, 40, 1280, 760); }));
+  EXPECT_TRUE(WaitUntil([&] {
+    return ClientRect(started.x, started.main_window) == QRect(0, 40, 1280, 760);
+  })) << ClientRect(started.x, started.main_window).height();
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "innerWidth === 1280 && innerHeight === 760"));
 
   panel.Remove();
-  EXPECT_TRUE(WaitUntil([&] { return ClientRect(x, main_window) == QRect(0, 0, 1280, 800); }));
-  EXPECT_TRUE(pages.WaitFor("index.html", "innerWidth === 1280 && innerHeight === 800"));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return ClientRect(started.x, started.main_window) == QRect(0, 0, 1280, 800); }));
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "innerWidth === 1280 && innerHeight === 800"));
 
   // The screen shrinks (xrandr changes the screen size and then complains
   // that the one mode no longer fits it, so its status is not looked at).
-  x.Run("xrandr", {"--fb", "1024x700"});
-  EXPECT_TRUE(WaitUntil([&] { return ClientRect(x, main_window) == QRect(0, 0, 1024, 700); }))
-      << ClientRect(x, main_window).width() << "x" << ClientRect(x, main_window).height();
-  EXPECT_TRUE(pages.WaitFor("index.html", "innerWidth === 1024 && innerHeight === 700"));
-  EXPECT_TRUE(shell.IsRunning());
+  started.x.Run("xrandr", {"--fb", "1024x700"});
+  EXPECT_TRUE(WaitUntil([&] {
+    return ClientRect(started.x, started.main_window) == QRect(0, 0, 1024, 700);
+  })) << ClientRect(started.x, started.main_window).width()
+      << "x" << ClientRect(started.x, started.main_window).height();
+  EXPECT_TRUE(started.pages.WaitFor("index.html", "innerWidth === 1024 && innerHeight === 700"));
+  EXPECT_TRUE(started.shell.IsRunning());
 }
 
 // Two monitors side by side, the left one the primary: the main window

@@ -101,16 +101,28 @@ TEST_F(BridgeTest, ClosingThePopupWindowNotifiesZero) {
   EXPECT_TRUE(WaitUntil([&] { return popup.isNull(); }));
 }
 
-// Values of the wrong types open nothing; Close still notifies, with the
-// integer only when there is one.
-TEST_F(BridgeTest, WrongValuesOpenNothing) {
+// PopWindow with values of the wrong types opens nothing. Each wrong call
+// comes right after a right one, which it would replace as the last request.
+TEST_F(BridgeTest, WrongPopWindowValuesOpenNothing) {
+  const char* const wrong_arguments[] = {
+      "800.5, 600, 'a', 'Bad'",      "'800', 600, 'a', 'Bad'", "800, 600, 'a'",
+      "2147483648, 600, 'a', 'Bad'", "NaN, 600, 'a', 'Bad'",   "-0, 600, 'a', 'Bad'",
+  };
+  int round = 0;
+  for (const char* arguments : wrong_arguments) {
+    const QString right = QString("Right %1").arg(++round);
+    Main(QString("cef.korvo.PopWindow(400, 300, '%1', '%2'); cef.korvo.PopWindow(%3); 1")
+             .arg(PopupPageUrl(), right, arguments));
+    EXPECT_TRUE(WaitUntil([&] { return VisibleWindowTitled(right) != nullptr; })) << arguments;
+    EXPECT_EQ(VisibleWindowTitled("Bad"), nullptr) << arguments;
+    EXPECT_EQ(VisibleWindowTitled(""), nullptr) << arguments;
+  }
+}
+
+// Close with values of the wrong types still notifies, with the integer only
+// when there is one.
+TEST_F(BridgeTest, CloseWithWrongValuesStillNotifies) {
   Main(
-      "cef.korvo.PopWindow(800.5, 600, 'a', 'Bad');"
-      "cef.korvo.PopWindow('800', 600, 'a', 'Bad');"
-      "cef.korvo.PopWindow(800, 600, 'a');"
-      "cef.korvo.PopWindow(2147483648, 600, 'a', 'Bad');"
-      "cef.korvo.PopWindow(NaN, 600, 'a', 'Bad');"
-      "cef.korvo.PopWindow(-0, 600, 'a', 'Bad');"
       "cef.korvo.Close(1);"
       "cef.korvo.Close('7', 'x');"
       "cef.korvo.Close(7.0, 'seven');"
@@ -119,8 +131,6 @@ TEST_F(BridgeTest, WrongValuesOpenNothing) {
   ASSERT_TRUE(WaitForScript(main_browser(), "events.length === 5"));
   EXPECT_EQ(Main("JSON.stringify(events)").toString(),
             "[[1,\"\"],[0,\"x\"],[7,\"seven\"],[0,\"\"],[-5,\"end\"]]");
-  EXPECT_EQ(VisibleWindowTitled("Bad"), nullptr);
-  EXPECT_EQ(VisibleWindowTitled(""), nullptr);
 }
 
 // Redefining globals after load does not break the bridge.
@@ -163,10 +173,11 @@ TEST_F(BridgeTest, RepeatedPopupsDoNotPileUpWindows) {
     // A window opened again while the last one is still open replaces it.
     if (i % 2) InPopup(popup, "cef.korvo.Close(0, ''); 1");
   }
-  RunEventsFor(std::chrono::milliseconds(500));
   OpenPopup("Last");
-  EXPECT_LE(QApplication::topLevelWidgets().size(), windows_before + 2);
   EXPECT_NE(VisibleWindowTitled("Last"), nullptr);
+  EXPECT_TRUE(WaitUntil([&] {
+    return QApplication::topLevelWidgets().size() <= windows_before + 2;
+  })) << QApplication::topLevelWidgets().size() - windows_before;
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(VisibleWindowTitled(QString("Repeat %1").arg(i)), nullptr) << i;
 }

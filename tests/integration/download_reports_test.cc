@@ -30,10 +30,7 @@ const char kRecorder[] =
 
 // Whether the engine holds no download: each one ended and the page was told.
 bool DownloadsOver() {
-  return korvo::cef::Engine::Get()
-      ->profile()
-      ->findChildren<QWebEngineDownloadRequest*>()
-      .isEmpty();
+  return korvo::cef::Engine::Get()->profile()->findChildren<QWebEngineDownloadRequest*>().isEmpty();
 }
 
 class DownloadReportsTest : public testing::Test {
@@ -133,7 +130,7 @@ TEST_F(DownloadReportsTest, UnknownSizeIsPassedOnAsReported) {
 }
 
 // A connection dropped halfway and a zero-byte file: reported as the item says,
-// the dropped one never completes, and the shell goes on.
+// the dropped one never completes, and the next download is made all the same.
 TEST_F(DownloadReportsTest, DroppedAndEmptyDownloads) {
   HttpReply dropped(200, "application/octet-stream", QByteArray(256 * 1024, 'd'));
   dropped.headers = {{"Content-Disposition", "attachment; filename=dropped.bin"}};
@@ -155,8 +152,9 @@ TEST_F(DownloadReportsTest, DroppedAndEmptyDownloads) {
   StartDownload(server_.Url("/empty"));
   ASSERT_TRUE(WaitForScript(main_browser(), "calls.some(c => c[0] === 'complete')"))
       << Main("JSON.stringify(calls)").toString().toStdString();
-  EXPECT_EQ(QFileInfo(folder_.filePath("empty.bin")).size(), 0);
-  EXPECT_TRUE(Main("1").toBool());
+  const QFileInfo empty_file(folder_.filePath("empty.bin"));
+  EXPECT_TRUE(empty_file.isFile());
+  EXPECT_EQ(empty_file.size(), 0);
 }
 
 // Cancelling the save dialog: no completion and no folder.

@@ -60,8 +60,9 @@ TEST_F(FullscreenWindowTest, MainBrowserRequestChangesNothing) {
   const QRect geometry = main_window->geometry();
   const QString url = Evaluate(main_browser(), "location.href").toString();
   RunWithUserGesture(url, "document.documentElement.requestFullscreen(); 1");
+  // The page is in full screen once the engine has accepted the request, and
+  // the engine tells the window in the same call.
   ASSERT_TRUE(WaitForScript(main_browser(), "document.fullscreenElement !== null"));
-  RunEventsFor(std::chrono::milliseconds(300));
   EXPECT_EQ(main_window->geometry(), geometry);
   EXPECT_FALSE(HasCaption(main_window));
   EXPECT_FALSE(main_window->isMaximized());

@@ -70,6 +70,8 @@ TEST_F(LoadErrorsTest, AbortedLoadShowsNoPage) {
       << Main("location.href + ' ' + (document.body && document.body.innerText)")
              .toString()
              .toStdString();
-  RunEventsFor(std::chrono::milliseconds(500));
+  // An error page for the aborted load would be loading until it showed.
+  QWebEngineView* view = ViewOf(main_browser());
+  ASSERT_TRUE(WaitUntil([&] { return !view->page()->isLoading(); }));
   EXPECT_EQ(Main("document.body.innerText").toString(), "fast");
 }

@@ -52,11 +52,14 @@ TEST_F(MainBrowserTest, BrowserFollowsTheWindowSize) {
 TEST_F(MainBrowserTest, WindowOpenIsRefused) {
   const int windows_before = QApplication::topLevelWidgets().size();
   testing::internal::CaptureStdout();
-  Evaluate(browser_window(), "window.open('https://example.com/'); 1");
-  RunEventsFor(std::chrono::milliseconds(500));
+  Evaluate(browser_window(),
+           "window.open('https://example.com/'); cef.korvo.PopWindow(300, 200,"
+           " 'about:blank', 'After'); 1");
+  // The popup asked for next has opened: the window.open before it was dealt with.
+  ASSERT_TRUE(WaitUntil([] { return VisibleWindowTitled("After") != nullptr; }));
   EXPECT_NE(testing::internal::GetCapturedStdout().find("str   =   OnBeforePopup START\n "),
             std::string::npos);
-  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows_before);
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows_before + 1);
   EXPECT_EQ(Evaluate(browser_window(), "location.href").toString(), "korvo://app/");
 }
 

@@ -65,7 +65,8 @@ TEST_F(BridgeHandlerTest, BackIndexLoadsTheStartPage) {
 }
 
 // Unknown names and wrong PopWindow counts answer false; wrong PopWindow
-// types answer true and open nothing.
+// types answer true (that they open nothing is BridgeTest's, with a real
+// popup to open).
 TEST_F(BridgeHandlerTest, AnswersOtherCallsByTheTable) {
   const struct {
     Call call;

@@ -23,11 +23,12 @@ TEST(CloseNotificationTest, QuotesTheTextAsAScriptString) {
   for (const auto& c : cases) EXPECT_EQ(CloseNotificationScript(c.code, c.text), c.script);
 }
 
-// The script runs in the main browser's main frame; without one, nowhere.
+// The script runs in the main browser's main frame; sent before there is one,
+// it is dropped, not kept for the main browser that comes later.
 TEST(CloseNotificationTest, RunsInTheMainBrowser) {
-  SendCloseNotification(0, L"");  // no main client: nothing to do, no crash
+  SendCloseNotification(1, L"no handler");
   CefRefPtr<MainClientHandler> handler(new MainClientHandler);
-  SendCloseNotification(0, L"");  // no main browser yet
+  SendCloseNotification(2, L"no browser");
   CefRefPtr<StubBrowser> browser(new StubBrowser);
   handler->OnAfterCreated(browser);
   SendCloseNotification(7, L"it's");

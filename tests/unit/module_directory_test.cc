@@ -1,10 +1,9 @@
 #include "shell/module_directory.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
-#include <string>
+#include <QCoreApplication>
+#include <QFileInfo>
 
 // The folder part keeps its closing '/', the root included.
 TEST(ModuleDirectoryTest, CutsThePathAfterItsLastSeparator) {
@@ -20,11 +19,11 @@ TEST(ModuleDirectoryTest, CutsThePathAfterItsLastSeparator) {
   for (const auto& c : cases) EXPECT_EQ(DirectoryOfPath(c.path), CString(c.directory)) << c.path;
 }
 
-// The executable's own folder, as the kernel names it.
+// The folder of the running executable, as Qt finds it: the test executable
+// is in it.
 TEST(ModuleDirectoryTest, IsTheFolderOfTheRunningExecutable) {
-  char path[PATH_MAX] = {};
-  ASSERT_GT(readlink("/proc/self/exe", path, sizeof(path) - 1), 0);
-  std::string expected(path);
-  expected.erase(expected.find_last_of('/') + 1);
-  EXPECT_EQ(ModuleDirectory(), CString(std::wstring(expected.begin(), expected.end())));
+  const QString directory = QString::fromStdWString(ModuleDirectory());
+  EXPECT_EQ(directory, QCoreApplication::applicationDirPath() + "/");
+  EXPECT_TRUE(QFileInfo(directory + QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                  .isExecutable());
 }

@@ -29,8 +29,12 @@ TEST_F(RemovableDriveTest, OnlyFixedDrivesGiveNone) {
   RecordingOpener opener;
   EXPECT_EQ(FindRemovableDrive(), CString());
   OpenRemovableDrive();
-  korvo::test::RunEventsFor(std::chrono::milliseconds(300));
-  EXPECT_TRUE(opener.Calls().isEmpty());
+  // A stick plugged in next is opened: the call before it was dealt with.
+  AddDisk({"sdc", true, true, {"sdc1"}});
+  WriteMounts(std::string(kSystemMounts) + "/dev/sdc1 /media/u/STICK vfat rw 0 0\n");
+  OpenRemovableDrive();
+  ASSERT_TRUE(WaitUntil([&] { return opener.Calls().contains("/media/u/STICK/"); }));
+  EXPECT_EQ(opener.Calls(), QStringList{"/media/u/STICK/"});
 }
 
 // Of several removable drives the last in path order wins: a stick after a

@@ -111,7 +111,13 @@ TEST_F(BrowserLifecycleTest, DoCloseTrueKeepsTheBrowser) {
   CefRefPtr<CefBrowser> browser = OpenBrowser(parent_, client, page_.toStdString());
   ASSERT_TRUE(browser);
   browser->GetHost()->CloseBrowser(false);
-  RunEventsFor(std::chrono::milliseconds(200));
+  // A second browser closed after it has gone: the first one's close was dealt with.
+  CefRefPtr<RecordingClient> second_client = new RecordingClient();
+  CefRefPtr<CefBrowser> second = OpenBrowser(parent_, second_client, page_.toStdString());
+  ASSERT_TRUE(second);
+  QPointer<QWebEngineView> second_view = ViewOf(second);
+  second->GetHost()->CloseBrowser(false);
+  ASSERT_TRUE(WaitUntil([&] { return second_view.isNull(); }));
   EXPECT_EQ(client->life_events, Events({"AfterCreated", "DoClose"}));
   EXPECT_NE(ViewOf(browser), nullptr);
   EXPECT_NE(korvo::win::WidgetFromHandle(browser->GetHost()->GetWindowHandle()), nullptr);

@@ -42,7 +42,11 @@ TEST(PopupTest, WindowOpenIsOfferedAndDropped) {
   EXPECT_EQ(client->popups[0].disposition, WOD_NEW_FOREGROUND_TAB);
   EXPECT_FALSE(client->popups[0].user_gesture);
 
-  RunEventsFor(std::chrono::milliseconds(300));
+  // The opener's next load ends after a popup would have asked for its page.
+  server.Serve("/next", {200, "text/html", "<p>next</p>"});
+  browser->GetMainFrame()->LoadURL(server.Url("/next").toString().toStdString());
+  ASSERT_TRUE(WaitUntil([&] { return client->load_ends.size() == 2; }));
+  EXPECT_EQ(server.RequestCount("/next"), 1);
   EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
   EXPECT_EQ(CountViews(), views);
   EXPECT_EQ(server.RequestCount("/popup"), 0);

@@ -33,7 +33,7 @@ TEST(RenderProcessTest, ChildLaunchesMatchTheProcessMode) {
     ASSERT_TRUE(WaitUntil([&] { return !app->child_process_types.empty(); }));
     EXPECT_EQ(app->child_process_types, std::vector<std::string>({"renderer"}));
   } else {
-    RunEventsFor(std::chrono::milliseconds(200));
+    // The load's end is reported in the call that announces a render process.
     EXPECT_TRUE(app->child_process_types.empty());
   }
 }

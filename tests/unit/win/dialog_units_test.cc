@@ -30,19 +30,29 @@ TEST(DialogUnitsTest, ConvertsWithRounding) {
   }
 }
 
-// The base units come from the font: the rounded average of the 52 letters
-// and the font height.
-TEST(DialogUnitsTest, BaseUnitsFollowTheFont) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  font.setPointSize(9);
-  const QFontMetrics metrics(font);
-  const int letters = metrics.horizontalAdvance(
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  const DialogBaseUnits base = BaseUnitsOf(font);
-  EXPECT_EQ(base.x, (letters / 26 + 1) / 2);
-  EXPECT_EQ(base.y, metrics.height());
-  font.setPointSize(18);
-  EXPECT_GT(BaseUnitsOf(font).y, base.y);
+// The base units of a real font, from its own tables: DejaVu Sans's 52
+// letters advance 65813 of its 2048 units per em, its ascent and descent are
+// 1901 and 483 units, each rounded up to whole pixels.
+TEST(DialogUnitsTest, BaseUnitsOfAKnownFont) {
+  const int id =
+      QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_NE(id, -1);
+  QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
+  const struct {
+    int pixel_size;
+    int x;  // 65813 * size / 2048 / 52, rounded
+    int y;  // ceil(1901 * size / 2048) + ceil(483 * size / 2048)
+  } cases[] = {
+      {16, 10, 19},  // 9.89 wide; 14.85 + 3.77 high
+      {20, 12, 24},  // 12.36; 18.56 + 4.72
+      {32, 20, 38},  // 19.78; 29.70 + 7.55
+  };
+  for (const auto& c : cases) {
+    font.setPixelSize(c.pixel_size);
+    const DialogBaseUnits base = BaseUnitsOf(font);
+    EXPECT_EQ(base.x, c.x) << c.pixel_size;
+    EXPECT_EQ(base.y, c.y) << c.pixel_size;
+  }
 }
 
 // "MS Shell Dlg" is the desktop's sans font at the template's size; weight and
