@@ -69,8 +69,9 @@ class StartOutputTest : public testing::Test {
 }  // namespace
 
 // A normal start prints its diagnostic lines on standard output, byte for
-// byte, and nothing on standard error; the engine's set-up dump comes back
-// when the user asks for it with QT_LOGGING_RULES.
+// byte, and nothing on standard error, though its page logs and throws; the
+// engine's set-up dump and the page's console come back when the user asks
+// for them with QT_LOGGING_RULES.
 TEST_F(StartOutputTest, StandardErrorHoldsOnlyWhatTheUserAskedFor) {
   const struct {
     const char* name;
@@ -79,9 +80,12 @@ TEST_F(StartOutputTest, StandardErrorHoldsOnlyWhatTheUserAskedFor) {
   } cases[] = {
       {"normal start", nullptr, ""},
       {"dump asked for", "qt.webenginecontext.info=true", "qt.webenginecontext:"},
+      {"console asked for", "js=true", "js: page says hello"},
   };
   for (const auto& c : cases) {
-    ShellFolder folder(KORVO_EXECUTABLE, kPlainPage);
+    ShellFolder folder(KORVO_EXECUTABLE,
+                       "<html><body><script>console.log('page says hello')</script>"
+                       "<script>throw new Error('page fault')</script></body></html>");
     ShellStart start;
     if (c.logging_rules)
       start.environment.append(qMakePair(QString("QT_LOGGING_RULES"), QString(c.logging_rules)));

@@ -41,11 +41,14 @@ Engine* g_engine = nullptr;
 constexpr char kChromiumFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 constexpr char kEnableLinuxAccessibility[] = "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY";
 // A start prints on standard error only what a user must act on: not the
-// engine's set-up dump (Qt's information lines) nor Chromium's log lines below
-// FATAL, most of them harmless in single-process mode. QT_LOGGING_RULES and
-// Chromium's --log-level, in QTWEBENGINE_CHROMIUM_FLAGS or on the command
-// line, bring them back: both take precedence over these defaults.
-constexpr char kQuietLoggingRules[] = "qt.webenginecontext.info=false\ndefault.info=false";
+// engine's set-up dump (Qt's information lines), nor what pages say on their
+// console (uncaught exceptions among them: the remote debugging port shows
+// them), nor Chromium's log lines below FATAL, most of them harmless in
+// single-process mode. QT_LOGGING_RULES and Chromium's --log-level, in
+// QTWEBENGINE_CHROMIUM_FLAGS or on the command line, bring them back: both
+// take precedence over these defaults.
+constexpr char kQuietLoggingRules[] =
+    "qt.webenginecontext.info=false\ndefault.info=false\njs=false";
 constexpr char kQuietChromiumLogging[] = "--log-level=3 ";
 // Chromium commits local storage 5 s after a write, and rate-limits a page
 // that writes often to about one commit a minute: a power cut or an end that
