@@ -239,8 +239,11 @@ TEST_P(BundledAppTest, StorageSurvivesARestart) {
   ASSERT_TRUE(shell_->WaitForExit(15000));
   EXPECT_TRUE(shell_->ExitedNormally());
   EXPECT_EQ(shell_->ExitCode(), 0) << shell_->Errors().toStdString();
+  const QString first_errors = shell_->Errors();
   ASSERT_NO_FATAL_FAILURE(StartShell());
-  EXPECT_TRUE(counted(2)) << "the second start did not find the first: " << starts();
+  EXPECT_TRUE(counted(2)) << "the second start did not find the first: " << starts()
+                          << "\nthe first start's standard error: " << first_errors.toStdString()
+                          << "\nthe second's: " << shell_->Errors().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, BundledAppTest, testing::Values(Site::kAppOrigin, Site::kHttp),
