@@ -3,9 +3,9 @@
 #include <QRegularExpression>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 
 #include "qt/app_origin.h"
+#include "qt/frame_scripts.h"
 
 namespace korvo::cef {
 namespace {
@@ -66,13 +66,8 @@ QByteArray WithAppFetch(const QByteArray& worker_script) {
 }
 
 void InstallAppFetchScript(QWebEngineProfile* profile) {
-  QWebEngineScript script;
-  script.setName(QLatin1String(kScriptName));
-  script.setSourceCode(AppFetchScript());
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(true);
-  profile->scripts()->insert(script);
+  InstallFrameScript(profile, QLatin1String(kScriptName), AppFetchScript(),
+                     QWebEngineScript::MainWorld);
 }
 
 }  // namespace korvo::cef

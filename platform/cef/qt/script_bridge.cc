@@ -6,11 +6,11 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <algorithm>
 #include <limits>
 
 #include "qt/engine.h"
+#include "qt/frame_scripts.h"
 #include "qt/qt_string.h"
 #include "qt/thread_check.h"
 #include "qt/v8_value.h"
@@ -226,16 +226,8 @@ void AttachScriptBridge(QWebEnginePage* page) {
 }
 
 void InstallBridgeScript(QWebEngineProfile* profile) {
-  QWebEngineScriptCollection* scripts = profile->scripts();
-  for (const QWebEngineScript& old : scripts->find(QLatin1String(kBridgeScriptName)))
-    scripts->remove(old);
-  QWebEngineScript script;
-  script.setName(QLatin1String(kBridgeScriptName));
-  script.setSourceCode(Extensions().Script());
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(true);
-  scripts->insert(script);
+  InstallFrameScript(profile, QLatin1String(kBridgeScriptName), Extensions().Script(),
+                     QWebEngineScript::MainWorld);
 }
 
 }  // namespace korvo::cef

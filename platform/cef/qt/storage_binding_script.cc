@@ -2,7 +2,8 @@
 
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
+
+#include "qt/frame_scripts.h"
 
 namespace korvo::cef {
 namespace {
@@ -15,13 +16,8 @@ constexpr char kSource[] = "try { window.localStorage; } catch (e) {}";
 }  // namespace
 
 void InstallStorageBindingScript(QWebEngineProfile* profile) {
-  QWebEngineScript script;
-  script.setName(QStringLiteral("korvo-storage-binding"));
-  script.setSourceCode(QLatin1String(kSource));
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::ApplicationWorld);
-  script.setRunsOnSubFrames(true);
-  profile->scripts()->insert(script);
+  InstallFrameScript(profile, QStringLiteral("korvo-storage-binding"), QLatin1String(kSource),
+                     QWebEngineScript::ApplicationWorld);
 }
 
 }  // namespace korvo::cef

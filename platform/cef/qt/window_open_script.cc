@@ -2,7 +2,8 @@
 
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
+
+#include "qt/frame_scripts.h"
 
 namespace korvo::cef {
 namespace {
@@ -34,13 +35,8 @@ constexpr char kSource[] = R"JS((function() {
 }  // namespace
 
 void InstallWindowOpenScript(QWebEngineProfile* profile) {
-  QWebEngineScript script;
-  script.setName(QStringLiteral("korvo-window-open"));
-  script.setSourceCode(QLatin1String(kSource));
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(true);
-  profile->scripts()->insert(script);
+  InstallFrameScript(profile, QStringLiteral("korvo-window-open"), QLatin1String(kSource),
+                     QWebEngineScript::MainWorld);
 }
 
 }  // namespace korvo::cef
