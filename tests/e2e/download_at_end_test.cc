@@ -2,7 +2,10 @@
 // saved onto another file system (a USB stick; here a tmpfs the test mounts)
 // is still being put there or is still arriving: by SIGTERM, by Alt+F4 on
 // its main window, by the page's CloseWindow, or by losing its display. The
-// file systems and the process are checked afterwards. Mounting needs root.
+// file systems and the process are checked afterwards. The downloads folder,
+// where the engine writes the part file, is a tmpfs of its own too: the
+// gigabytes never reach the disk that the other tests' profiles are on.
+// Mounting needs root.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
@@ -13,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
 #include <QtEndian>
 #include <optional>
 
@@ -109,14 +111,9 @@ class DownloadAtEndTest : public testing::TestWithParam<EndCause> {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "mounting the other disk (tmpfs) needs root";
-    const QStorageInfo downloads_disk(QDir::tempPath());
-    if (downloads_disk.bytesAvailable() < kFileSize + (qint64(256) << 20))
-      GTEST_SKIP() << "the downloads folder's file system ("
-                   << downloads_disk.rootPath().toStdString() << ") has "
-                   << (downloads_disk.bytesAvailable() >> 20) << " MiB free, " << (kFileSize >> 20)
-                   << " MiB and more are needed";
-    if (AvailableMemory() < 2 * kFileSize)
-      GTEST_SKIP() << "the tmpfs needs " << (kFileSize >> 20) << " MiB of memory and more, "
+    // The part file, the copy on the other disk, and room besides.
+    if (AvailableMemory() < 3 * kFileSize)
+      GTEST_SKIP() << "the two tmpfs need " << (2 * kFileSize >> 20) << " MiB of memory and more, "
                    << (AvailableMemory() >> 20) << " MiB are available";
   }
 
@@ -143,9 +140,12 @@ window.OnDownloadComplete = () => calls.push('complete');
     downloads_ = folder_->home() + "/Downloads";
     stick_ = folder_->home() + "/stick";
     ASSERT_TRUE(QDir().mkpath(stick_));
+    ASSERT_TRUE(QDir().mkpath(downloads_));
     const QByteArray room = "size=" + QByteArray::number(kFileSize + (qint64(64) << 20));
     disk_.emplace(stick_, room.constData());
     ASSERT_TRUE(disk_->mounted());
+    downloads_disk_.emplace(downloads_, room.constData());
+    ASSERT_TRUE(downloads_disk_->mounted());
     pages_.emplace(*folder_);
     shell_.emplace(*folder_, x_->display(), pages_->arguments());
     window_ = shell_->LoadedMainWindow(*x_);
@@ -204,8 +204,9 @@ window.OnDownloadComplete = () => calls.push('complete');
   std::optional<XSession> x_;
   LoopbackHttpServer server_;
   std::optional<ShellFolder> folder_;
-  // Unmounted before the folder it is on goes, after the shell has.
+  // Unmounted before the folder they are on goes, after the shell has.
   std::optional<SmallDisk> disk_;
+  std::optional<SmallDisk> downloads_disk_;
   std::optional<ShellPages> pages_;
   std::optional<ShellProcess> shell_;
   QString window_;
