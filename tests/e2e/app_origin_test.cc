@@ -219,7 +219,10 @@ TEST_F(AppOriginTest, MissingFilesAreToldOnceAndShowTheErrorPage) {
     return pages_.Evaluate("gone.html", "document.body.innerText")
         .toString()
         .startsWith("Failed to load URL korvo://app/gone.html with error");
-  })) << pages_.Evaluate("gone.html", "document.body.innerText").toString().toStdString();
+  })) << pages_.Evaluate("gone.html", "document.body.innerText").toString().toStdString()
+      << "\nopen pages: " << pages_.OpenPages().join(' ').toStdString()
+      << "\nstandard output: " << shell.Output().toStdString()
+      << "\nstandard error: " << shell.Errors().toStdString();
   EXPECT_TRUE(shell.Errors().contains("korvo: webapp/gone.html is not in the web app folder"));
   EXPECT_TRUE(shell.Output().contains("str   =   OnBeforePopup END\n "));
   EXPECT_FALSE(shell.Output().contains("korvo:")) << shell.Output().toStdString();
