@@ -215,13 +215,19 @@ TEST_F(AppOriginTest, MissingFilesAreToldOnceAndShowTheErrorPage) {
   EXPECT_EQ(shell.Errors().count(gone_js), 1) << shell.Errors().toStdString();
 
   x_.PressKeyIn(window, "g");
+  // The error page is shown at the failed address; DevTools lists it by that
+  // address or by the data: address its text came in, either way.
+  const auto error_page_text = [&] {
+    for (const QString& url : pages_.OpenPages()) {
+      if (url == "korvo://app/gone.html" || url.startsWith("data:text/html"))
+        return pages_.EvaluateListed(url, "document.body.innerText").toString();
+    }
+    return QString();
+  };
   EXPECT_TRUE(WaitUntil([&] {
-    return pages_.Evaluate("gone.html", "document.body.innerText")
-        .toString()
-        .startsWith("Failed to load URL korvo://app/gone.html with error");
-  })) << pages_.Evaluate("gone.html", "document.body.innerText").toString().toStdString()
+    return error_page_text().startsWith("Failed to load URL korvo://app/gone.html with error");
+  })) << error_page_text().toStdString()
       << "\nopen pages: " << pages_.OpenPages().join(' ').toStdString()
-      << "\nstandard output: " << shell.Output().toStdString()
       << "\nstandard error: " << shell.Errors().toStdString();
   EXPECT_TRUE(shell.Errors().contains("korvo: webapp/gone.html is not in the web app folder"));
   EXPECT_TRUE(shell.Output().contains("str   =   OnBeforePopup END\n "));

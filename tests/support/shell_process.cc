@@ -123,6 +123,10 @@ QJsonValue ShellPages::Evaluate(const QUrl& page, const QString& script) const {
   return EvaluateInPage(port_, page.toString(), script);
 }
 
+QJsonValue ShellPages::EvaluateListed(const QString& listed_url, const QString& script) const {
+  return EvaluateInPage(port_, listed_url, script);
+}
+
 bool ShellPages::WaitFor(const QString& page, const QString& script) const {
   return WaitUntil([&] { return Evaluate(page, script).toBool(); }, std::chrono::seconds(30));
 }

@@ -98,6 +98,8 @@ class ShellPages {
   QJsonValue Evaluate(const QString& page, const QString& script) const;
   // The same for a page elsewhere, by its whole address.
   QJsonValue Evaluate(const QUrl& page, const QString& script) const;
+  // The same for an open page by its address as OpenPages() lists it.
+  QJsonValue EvaluateListed(const QString& listed_url, const QString& script) const;
   // Whether the script's value became true in time.
   bool WaitFor(const QString& page, const QString& script) const;
   // The result of a DevTools command sent to the page webapp/<page>; empty
