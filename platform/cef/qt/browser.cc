@@ -33,17 +33,8 @@ class MainFrame : public CefFrame {
 
   void LoadString(const CefString& string_val, const CefString& url) override {
     REQUIRE_UI_THREAD();
-    Page* page = browser_->page();
-    if (!page) return;
-    const QString html = ToQString(string_val);
-    const QUrl base_url(ToQString(url));
-    // Starting a navigation from inside the engine's load signal re-enters the
-    // navigation that is being reported; wait for the loop.
-    if (page->in_load_signal()) {
-      QTimer::singleShot(0, page, [page, html, base_url] { page->setHtml(html, base_url); });
-    } else {
-      page->setHtml(html, base_url);
-    }
+    if (Page* page = browser_->page())
+      page->ShowContent(ToQString(string_val), QUrl(ToQString(url)));
   }
 
   // Qt runs a script without a source address, so script_url and start_line

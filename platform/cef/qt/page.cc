@@ -1,6 +1,7 @@
 #include "qt/page.h"
 
 #include <QShortcut>
+#include <QTimer>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
@@ -19,6 +20,9 @@
 
 namespace korvo::cef {
 namespace {
+
+// How often the shell's own page is shown again when its load is cut short.
+constexpr int kContentAttempts = 3;
 
 cef_window_open_disposition_t Disposition(QWebEngineNewWindowRequest::DestinationType type) {
   switch (type) {
@@ -76,6 +80,16 @@ Page::Page(Engine* engine, CefRefPtr<Browser> browser, QWebEngineView* view)
 
 Page::~Page() = default;
 
+void Page::ShowContent(const QString& html, const QUrl& base_url) {
+  content_ = Content{html, base_url, kContentAttempts};
+  // Starting a navigation from inside the engine's load signal re-enters the
+  // navigation that is being reported; wait for the loop.
+  if (load_signal_depth_ > 0)
+    QTimer::singleShot(0, this, [this, html, base_url] { setHtml(html, base_url); });
+  else
+    setHtml(html, base_url);
+}
+
 void Page::LoadFromShell(const QUrl& url) {
   dialogs_.ShellLoadStarted();
   load(url);
@@ -126,9 +140,31 @@ void Page::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
   engine_->AnnounceRenderProcess(renderProcessPid());
 }
 
+bool Page::ContentCutShort(const QWebEngineLoadingInfo& info) {
+  if (!content_) return false;
+  // The engine reports the content's load by its data: address or by the
+  // address it is shown at.
+  const bool content_load =
+      info.url().scheme() == QLatin1String("data") || info.url() == content_->base_url;
+  if (!content_load || info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
+    // Shown, or another load has begun: nothing to show again.
+    if (!content_load || info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+      content_.reset();
+    return false;
+  }
+  const bool cut_short =
+      info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == 0;
+  if (!cut_short || content_->attempts_left-- <= 0) return false;
+  QTimer::singleShot(0, this, [this] {
+    if (content_) setHtml(content_->html, content_->base_url);
+  });
+  return true;
+}
+
 void Page::ReportLoad(const QWebEngineLoadingInfo& info) {
   loading_ = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
   if (IsDocument(info)) has_document_ = true;
+  if (ContentCutShort(info)) return;
   CefRefPtr<CefLoadHandler> handler = browser_->LoadHandler();
   if (!handler) return;
   switch (info.status()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWebEnginePage>
+#include <optional>
 
 #include "cef/cef_base.h"
 #include "cef/cef_load_handler.h"
@@ -37,8 +38,9 @@ class Page : public QWebEnginePage {
   bool loading() const { return loading_; }
   // Whether a main-frame load has committed.
   bool has_document() const { return has_document_; }
-  // While a load callback runs, navigations must wait for the loop.
-  bool in_load_signal() const { return load_signal_depth_ > 0; }
+  // Shows the shell's own page (an error page) at the address. Started from
+  // a load callback, it waits for the loop.
+  void ShowContent(const QString& html, const QUrl& base_url);
 
   // A load the shell asks for (not the page): the page's dialogs are shown
   // again if they were refused.
@@ -62,6 +64,9 @@ class Page : public QWebEnginePage {
  private:
   // Loads: OnLoadStart, OnLoadEnd, OnLoadError, OnLoadingStateChange.
   void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+  // Whether the load is the shell's own page cut short, which is then shown
+  // again instead of being reported.
+  bool ContentCutShort(const QWebEngineLoadingInfo& info);
   void ReportLoad(const QWebEngineLoadingInfo& info);
   void ReportLoadEnd(CefRefPtr<CefLoadHandler> handler, const QWebEngineLoadingInfo& info);
   void ReportLoadError(CefRefPtr<CefLoadHandler> handler, const QWebEngineLoadingInfo& info);
@@ -98,6 +103,15 @@ class Page : public QWebEnginePage {
   PagePrinting printing_;  // answers the page's print requests
   bool loading_ = false;
   bool has_document_ = false;
+  // The shell's own page being shown: a failed navigation's own commit can
+  // cut its load short (failed, with no error of its own), and it is shown
+  // again, a bounded number of times.
+  struct Content {
+    QString html;
+    QUrl base_url;
+    int attempts_left;
+  };
+  std::optional<Content> content_;
   int load_signal_depth_ = 0;
 };
 
