@@ -8,10 +8,11 @@
 namespace korvo::cef {
 namespace {
 
-// Taking the storage object opens the area without waiting for its data, so
-// the page's first paint does not wait for the store to be read. A document
-// whose origin has no local storage throws, and can open none later either.
-constexpr char kSource[] = "try { window.localStorage; } catch (e) {}";
+// Reading the length opens the area and waits for it. Taking the storage
+// object alone does not bind the area before the first read or write, which
+// may then be a dropped window's. A document whose origin has no local
+// storage throws, and can open none later either.
+constexpr char kSource[] = "try { localStorage.length; } catch (e) {}";
 
 }  // namespace
 
