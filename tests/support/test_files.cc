@@ -1,6 +1,7 @@
 #include "support/test_files.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +13,17 @@ QString WriteFile(const QString& folder, const QString& relative_path, const QBy
   QFile file(path);
   if (file.open(QIODevice::WriteOnly)) file.write(content);
   return path;
+}
+
+QMap<QString, QByteArray> Files(const QString& folder) {
+  QMap<QString, QByteArray> files;
+  QDirIterator entries(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (entries.hasNext()) {
+    QFile file(entries.next());
+    if (file.open(QIODevice::ReadOnly))
+      files.insert(QDir(folder).relativeFilePath(file.fileName()), file.readAll());
+  }
+  return files;
 }
 
 }  // namespace korvo::test

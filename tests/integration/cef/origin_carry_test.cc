@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -190,18 +189,6 @@ class OriginCarryTest : public ::testing::Test {
   // What the last phase's process wrote.
   QString last_output_;
 };
-
-// Every file below the folder, by its relative path.
-QMap<QString, QByteArray> Files(const QString& folder) {
-  QMap<QString, QByteArray> files;
-  QDirIterator entries(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (entries.hasNext()) {
-    QFile file(entries.next());
-    if (file.open(QIODevice::ReadOnly))
-      files.insert(QDir(folder).relativeFilePath(file.fileName()), file.readAll());
-  }
-  return files;
-}
 
 // The origin's Local Storage entries as LevelDB itself reads them, from a
 // copy (LevelDB's open rewrites the files).

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -17,6 +16,7 @@
 #include "qt/leveldb_files.h"
 #include "qt/origin_store_keys.h"
 #include "qt/profile_repair.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -24,6 +24,7 @@ using korvo::cef::AddWriteBatch;
 using korvo::cef::CarryStorageToOrigin;
 using korvo::cef::LevelDbEntry;
 using korvo::cef::ReadLiveEntries;
+using korvo::test::Files;
 
 constexpr char kOld[] = "file://";
 constexpr char kNew[] = "korvo://app";
@@ -74,17 +75,6 @@ Entries LiveEntries(const QString& folder, const QByteArray& prefix) {
     for (const LevelDbEntry& entry : read->entries) entries.insert(entry.key, entry.value);
   }
   return entries;
-}
-
-QMap<QString, QByteArray> Files(const QString& folder) {
-  QMap<QString, QByteArray> files;
-  QDirIterator entries(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (entries.hasNext()) {
-    QFile file(entries.next());
-    if (file.open(QIODevice::ReadOnly))
-      files.insert(QDir(folder).relativeFilePath(file.fileName()), file.readAll());
-  }
-  return files;
 }
 
 // Reads tables and logs as LevelDB does, overwrites and deletions across
