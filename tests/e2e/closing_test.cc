@@ -38,6 +38,9 @@ struct EndCase {
   // CloseWindow closes the page as a browser does, unload handlers and all;
   // every other end is abrupt and runs no page script.
   bool page_unloads;
+  // How long the page's script goes on after CloseWindow: a page busy for a
+  // moment is not a hung one.
+  int busy_ms = 0;
 };
 
 // Test names in CTest show the case.
@@ -74,7 +77,10 @@ TEST_P(ClosingTest, StoredDataSurvivesTheEnd) {
     } else if (end.signal_number) {
       SignalProcess(shell.pid(), end.signal_number);
     } else {
-      pages.Evaluate("index.html", "setTimeout(() => cef.korvo.CloseWindow()); true");
+      pages.Evaluate("index.html", QString("setTimeout(() => { cef.korvo.CloseWindow();"
+                                           " const until = Date.now() + %1;"
+                                           " while (Date.now() < until) {} }); true")
+                                       .arg(end.busy_ms));
     }
     ASSERT_TRUE(shell.WaitForExit(10000));
     // The end is bounded: a couple of seconds at most, not a hang.
@@ -114,6 +120,8 @@ TEST_P(ClosingTest, StoredDataSurvivesTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, ClosingTest,
                          testing::Values(EndCase{"CloseWindow", nullptr, 0, false, true},
+                                         EndCase{"CloseWindowWhileBusy", nullptr, 0, false, true,
+                                                 1000},
                                          EndCase{"AltF4", "alt+F4", 0, false, false},
                                          EndCase{"SIGTERM", nullptr, SIGTERM, false, false},
                                          EndCase{"SIGINT", nullptr, SIGINT, false, false},

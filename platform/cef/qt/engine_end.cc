@@ -1,6 +1,7 @@
 #include "qt/engine_end.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QUrl>
 #include <QWebEngineProfile>
@@ -25,12 +26,15 @@ namespace {
 constexpr qint64 kFirstNavigationLimitMs = 1000;
 // Within the end's time limit, with the teardown still to come.
 constexpr qint64 kUnloadLimitMs = 500;
-// A page that does not answer in this time is taken as hung.
-constexpr qint64 kPageAnswerLimitMs = 300;
 // Chromium writes what a page put in local storage by itself within a second
 // of the write (the engine's prompt storage commits); the margin covers a
 // busy machine.
-constexpr unsigned long kStorageCommitWaitMs = 2000;
+constexpr qint64 kStorageCommitWaitMs = 2000;
+// A page that has not answered by the time Chromium's own commit would be
+// over is taken as hung. A shorter wait took pages of a busy machine for hung
+// and left what they stored to that commit; this one costs a hung page
+// nothing, since the commit is waited for all the same.
+constexpr qint64 kPageAnswerLimitMs = kStorageCommitWaitMs;
 
 }  // namespace
 
@@ -43,19 +47,25 @@ bool EngineEnd::Save() {
   // the engine down, or one whose time runs out first, keeps them all the
   // same.
   CommitCookiesNow(profile->cookieStore());
+  // Room for the pages' answer, or for Chromium's own commit without one.
+  korvo::win::ExtendProcessEndLimit(korvo::win::kProcessEndLimitSeconds +
+                                    kStorageCommitWaitMs / 1000 + 1);
+  QElapsedTimer waited;
+  waited.start();
   EngineAtEnd engine{korvo::win::EventLoopUsable(), korvo::win::InNestedLoop(), false};
   engine.pages_answer = engine.event_loop_usable && !engine.inside_page_dialog && PagesAnswer();
   if (ChooseTeardown(engine) == Teardown::kStorageOnly) {
     CommitCookiesNow(profile->cookieStore());
-    // Chromium's own commit of local storage comes within seconds of a write.
-    korvo::win::ExtendProcessEndLimit(korvo::win::kProcessEndLimitSeconds +
-                                      kStorageCommitWaitMs / 1000 + 1);
-    QThread::msleep(kStorageCommitWaitMs);
+    // Chromium's own commit of local storage comes within seconds of a
+    // write; the time the pages were waited for counts.
+    QThread::msleep(std::max<qint64>(0, kStorageCommitWaitMs - waited.elapsed()));
     // After the wait: a download the engine went on with meanwhile stays a
     // part file.
     engine_->downloads()->RemovePartFiles();
     return false;
   }
+  // The pages answered: the teardown has the end's own time from here.
+  korvo::win::ExtendProcessEndLimit(korvo::win::kProcessEndLimitSeconds);
   // The page's own CloseWindow closes the pages as a browser closes them,
   // unload handlers and all. Every other end is abrupt: pages see no unload,
   // their scripts are off before they go. Switching them off takes a turn of

@@ -26,7 +26,7 @@ class EngineEnd {
   // The end's save: returns whether Qt WebEngine's own end may follow.
   bool Save();
   // Whether the pages' thread runs their scripts: a page with a document
-  // answers a script of the runtime's own within a moment.
+  // answers a script of the runtime's own unless its script is hung.
   bool PagesAnswer();
   // Waits (a bounded time) until every page's first navigation has begun.
   // Until then Chromium is still setting up the page's renderer with this
