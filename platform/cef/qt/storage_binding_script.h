@@ -7,8 +7,8 @@
 // it names has gone, and the renderer shares that dead area with every
 // document of the origin: none of their writes reaches the disk for the rest
 // of the run. An area the renderer already holds for the origin is shared
-// instead, so every document opens its own as it is made, in a world of the
-// runtime's own: a window dropped later finds it open.
+// instead, so every document opens its own as it is made, before the page's
+// scripts run: a window dropped later finds it open.
 #pragma once
 
 class QWebEngineProfile;
