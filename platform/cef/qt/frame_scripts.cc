@@ -6,13 +6,14 @@
 namespace korvo::cef {
 
 void InstallFrameScript(QWebEngineProfile* profile, const QString& name, const QString& source,
-                        QWebEngineScript::ScriptWorldId world) {
+                        QWebEngineScript::ScriptWorldId world,
+                        QWebEngineScript::InjectionPoint injection) {
   QWebEngineScriptCollection* scripts = profile->scripts();
   for (const QWebEngineScript& old : scripts->find(name)) scripts->remove(old);
   QWebEngineScript script;
   script.setName(name);
   script.setSourceCode(source);
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setInjectionPoint(injection);
   script.setWorldId(world);
   script.setRunsOnSubFrames(true);
   scripts->insert(script);

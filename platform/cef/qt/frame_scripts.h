@@ -1,5 +1,6 @@
 // The runtime's scripts in every frame of the profile's pages, put there as
-// each document is made, before the page's own scripts run.
+// each document is made, before the page's own scripts run, or once it has
+// been parsed.
 #pragma once
 
 #include <QString>
@@ -10,7 +11,9 @@ class QWebEngineProfile;
 namespace korvo::cef {
 
 // Installs the script under its name, in place of any script of that name.
-void InstallFrameScript(QWebEngineProfile* profile, const QString& name, const QString& source,
-                        QWebEngineScript::ScriptWorldId world);
+void InstallFrameScript(
+    QWebEngineProfile* profile, const QString& name, const QString& source,
+    QWebEngineScript::ScriptWorldId world,
+    QWebEngineScript::InjectionPoint injection = QWebEngineScript::DocumentCreation);
 
 }  // namespace korvo::cef
