@@ -20,13 +20,15 @@ using namespace korvo::test;
 
 namespace {
 
-// A page that hangs once it is told to, asking the server for /hung as it
-// starts: its end then waits a few seconds for the engine's own storage
-// commit, long enough to meet a second request.
+// A page that hangs once the server has answered its request for /hung:
+// its end then waits a few seconds for the engine's own storage commit, long
+// enough to meet a second request. Hanging right after the request was made
+// could keep the request, or the answer to the test's script, from ever
+// leaving the page.
 QString HangingPage(const LoopbackHttpServer& server) {
   return QString(R"(<html><body><script>
 function HangSoon() {
-  setTimeout(() => { fetch('%1', {mode: 'no-cors'}); for (;;) {} });
+  fetch('%1', {mode: 'no-cors'}).finally(() => { for (;;) {} });
   return true;
 }
 </script></body></html>)")

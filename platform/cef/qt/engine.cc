@@ -27,7 +27,6 @@
 #include "qt/profile_setup.h"
 #include "qt/qt_string.h"
 #include "qt/script_bridge.h"
-#include "qt/storage_binding_script.h"
 #include "qt/thread_check.h"
 #include "qt/translations.h"
 #include "qt/window_open_script.h"
@@ -225,7 +224,6 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   InstallQtTranslations(locale, engine);
   InstallBridgeScript(engine->profile());
   InstallWindowOpenScript(engine->profile());
-  InstallStorageBindingScript(engine->profile());
   AppSchemeHandler::Install(engine->profile(), &engine->app_folder());
   InstallAppFetchScript(engine->profile());
   if (CefRefPtr<CefRenderProcessHandler> render =

@@ -6,14 +6,13 @@
 namespace korvo::cef {
 
 void InstallFrameScript(QWebEngineProfile* profile, const QString& name, const QString& source,
-                        QWebEngineScript::ScriptWorldId world,
-                        QWebEngineScript::InjectionPoint injection) {
+                        QWebEngineScript::ScriptWorldId world) {
   QWebEngineScriptCollection* scripts = profile->scripts();
   for (const QWebEngineScript& old : scripts->find(name)) scripts->remove(old);
   QWebEngineScript script;
   script.setName(name);
   script.setSourceCode(source);
-  script.setInjectionPoint(injection);
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(world);
   script.setRunsOnSubFrames(true);
   scripts->insert(script);

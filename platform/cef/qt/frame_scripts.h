@@ -1,6 +1,5 @@
 // The runtime's scripts in every frame of the profile's pages, put there as
-// each document is made, before the page's own scripts run, or once it has
-// been parsed.
+// each document is made, before the page's own scripts run.
 #pragma once
 
 #include <QString>
@@ -11,9 +10,7 @@ class QWebEngineProfile;
 namespace korvo::cef {
 
 // Installs the script under its name, in place of any script of that name.
-void InstallFrameScript(
-    QWebEngineProfile* profile, const QString& name, const QString& source,
-    QWebEngineScript::ScriptWorldId world,
-    QWebEngineScript::InjectionPoint injection = QWebEngineScript::DocumentCreation);
+void InstallFrameScript(QWebEngineProfile* profile, const QString& name, const QString& source,
+                        QWebEngineScript::ScriptWorldId world);
 
 }  // namespace korvo::cef

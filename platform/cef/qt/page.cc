@@ -16,6 +16,7 @@
 #include "qt/engine.h"
 #include "qt/qt_string.h"
 #include "qt/script_bridge.h"
+#include "qt/storage_binding.h"
 #include "qt/thread_check.h"
 
 namespace korvo::cef {
@@ -55,6 +56,7 @@ Page::Page(Engine* engine, CefRefPtr<Browser> browser, QWebEngineView* view)
       dialogs_(view),
       printing_(view) {
   AttachScriptBridge(this);
+  OpenStorageAfterEachLoad(this);
   connect(this, &QWebEnginePage::loadingChanged, this, &Page::OnLoadingChanged);
   connect(this, &QWebEnginePage::urlChanged, this, &Page::OnUrlChanged);
   connect(this, &QWebEnginePage::titleChanged, this, &Page::OnTitleChanged);
