@@ -14,7 +14,9 @@
 // script put into the document itself asks too early on a busy machine (as
 // the document was made, 6 starts in 100 lost every write of the run; once
 // it was parsed, still 2 in 100, as the engine alone does for a page that
-// writes as it is parsed).
+// writes as it is parsed). A page that scripts a refused window before its
+// load has ended is not covered; its own first read or write of local
+// storage before that is, as it opens the area itself.
 #pragma once
 
 class QWebEnginePage;
