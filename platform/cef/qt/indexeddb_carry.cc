@@ -31,8 +31,19 @@ bool CopySynced(const QString& from, const QString& to) {
   return copy.open(QIODevice::ReadWrite) && ::fsync(copy.handle()) == 0;
 }
 
-// Copies the folder's files and folders below it; the engine's lock is its own.
-bool CopyFolder(const QString& from, const QString& to) {
+// The engine writes a Blob's file once and never changes it, so the new
+// origin's may be the same file under a second name: no time and no room
+// for hundreds of MiB, where a copy could take minutes on a slow disk or
+// fail on a full one. A file system without such names gets a copy.
+bool LinkOrCopy(const QString& from, const QString& to) {
+  return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ||
+         CopySynced(from, to);
+}
+
+// Puts each of the folder's files below it in place, by place_file, and
+// makes its folders; the engine's lock is its own.
+bool CopyFolder(const QString& from, const QString& to,
+                bool (*place_file)(const QString& from, const QString& to)) {
   if (!QDir().mkpath(to)) return false;
   QDirIterator entries(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                        QDirIterator::Subdirectories);
@@ -46,7 +57,7 @@ bool CopyFolder(const QString& from, const QString& to) {
     if (entry.isDir()) {
       if (!QDir().mkpath(target.filePath(relative))) return false;
     } else if (relative != QLatin1String("LOCK") &&
-               !CopySynced(entry.filePath(), target.filePath(relative))) {
+               !place_file(entry.filePath(), target.filePath(relative))) {
       return false;
     }
   }
@@ -86,8 +97,9 @@ StoreCarry CarryIndexedDb(const QString& profile_folder, const QString& from_ori
   if (!QFileInfo::exists(from.database)) return {};
 
   QDir(staging).removeRecursively();
-  if (!CopyFolder(from.database, staged.database) ||
-      (QFileInfo::exists(from.blobs) && !CopyFolder(from.blobs, staged.blobs)))
+  // The database's copy gets the carry's write; the Blobs are only named.
+  if (!CopyFolder(from.database, staged.database, CopySynced) ||
+      (QFileInfo::exists(from.blobs) && !CopyFolder(from.blobs, staged.blobs, LinkOrCopy)))
     return NotCarried(staging, QStringLiteral("it could not be copied"));
   const std::optional<LevelDbEntries> read =
       ReadLiveEntries(staged.database, {IndexedDbDatabaseNamePrefix(from_origin)});

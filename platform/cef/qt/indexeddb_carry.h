@@ -1,7 +1,8 @@
 // IndexedDB: a database folder and a blob folder per origin. The old
-// origin's are copied into a folder of the carry's own, the copy's database
-// names are keyed anew, and the copy is renamed into the new origin's place:
-// the database folder first, which is the carry's commit, then its blobs.
+// origin's are copied into a folder of the carry's own (the Blobs' files as
+// second names of the same files), the copy's database names are keyed
+// anew, and the copy is renamed into the new origin's place: the database
+// folder first, which is the carry's commit, then its blobs.
 // A carry cut short is finished, or dropped and done again, at the next
 // start, before the engine opens the folders.
 #pragma once

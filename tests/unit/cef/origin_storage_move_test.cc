@@ -1,6 +1,7 @@
 #include "qt/origin_storage_move.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <leveldb/db.h>
 #include <leveldb/write_batch.h>
 
@@ -16,6 +17,7 @@
 #include "qt/leveldb_files.h"
 #include "qt/origin_store_keys.h"
 #include "qt/profile_repair.h"
+#include "support/small_disk.h"
 #include "support/test_files.h"
 
 namespace {
@@ -300,6 +302,30 @@ TEST(OriginStorageMoveTest, IndexedDbCarriedOnceWhereverCutShort) {
     EXPECT_EQ(again, c.new_origin_carried || !c.line ? QStringList() : lines) << c.name;
     EXPECT_EQ(Files(profile.path()), after) << c.name;
   }
+}
+
+// A profile whose Blobs fill most of its disk, as a kiosk's often do: the
+// carry needs no room for a second copy of them, and the old origin keeps
+// its own.
+TEST(OriginStorageMoveTest, IndexedDbBlobsCarriedOnAFullDisk) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting the small disk (tmpfs) needs root";
+  QTemporaryDir folder;
+  korvo::test::SmallDisk disk(folder.path(), "size=8m");
+  ASSERT_TRUE(disk.mounted());
+  const QDir profile(folder.path());
+  const QByteArray name = korvo::cef::IndexedDbDatabaseNamePrefix(kOld) + "\x05photos";
+  MakeDatabase(profile.filePath("IndexedDB/file__0.indexeddb.leveldb"), {}, {{name, "\x01"}});
+  const QString blobs = profile.filePath("IndexedDB/file__0.indexeddb.blob/1/00");
+  QDir().mkpath(blobs);
+  const QByteArray bytes(5 << 20, 'b');
+  QFile blob(blobs + "/2");
+  ASSERT_TRUE(blob.open(QIODevice::WriteOnly) && blob.write(bytes) == bytes.size());
+  blob.close();
+
+  EXPECT_EQ(CarryStorageToOrigin(profile.path(), kOld, kNew),
+            QStringList{QString(kCarried).arg("IndexedDB")});
+  EXPECT_EQ(Files(profile.filePath("IndexedDB/korvo_app_0.indexeddb.blob")).value("1/00/2"), bytes);
+  EXPECT_EQ(Files(profile.filePath("IndexedDB/file__0.indexeddb.blob")).value("1/00/2"), bytes);
 }
 
 }  // namespace
