@@ -138,7 +138,9 @@ TEST_P(DamagedStoreTest, IsMadeGoodAndKeepsLaterWrites) {
     ASSERT_TRUE(WaitUntil([&] { return pages.Evaluate(cookie_page, set_cookie).toBool(); },
                           std::chrono::seconds(30)));
     x.PressKeyIn(window, "alt+F4");
-    ASSERT_TRUE(shell.WaitForExit(10000));
+    ASSERT_TRUE(shell.WaitForExit(10000))
+        << "still showing " << x.windows().ShownOf(shell.pid()).join(", ").toStdString()
+        << " (the main window " << window.toStdString() << "); " << shell.Errors().toStdString();
     *errors = shell.Errors();
   };
 

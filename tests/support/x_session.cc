@@ -207,8 +207,10 @@ QString XSession::Property(const QString& window, const QString& name) const {
 void XSession::PressKeyIn(const QString& window, const QString& key) const {
   Run("xdotool", {"windowactivate", "--sync", window});
   // The window manager takes its own keys (Alt+F4) for the window it holds
-  // active, which a busy machine may not have recorded yet.
-  WaitUntil([&] { return Run("xdotool", {"getactivewindow"}) == window; }, std::chrono::seconds(2));
+  // active, which a busy machine may not have recorded yet: a key pressed
+  // before then goes to the window that was active (a popup, say).
+  WaitUntil([&] { return Run("xdotool", {"getactivewindow"}) == window; },
+            std::chrono::seconds(10));
   Run("xdotool", {"key", key});
 }
 
