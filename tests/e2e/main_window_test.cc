@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "support/loopback_http_server.h"
 #include "support/process_signals.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
@@ -17,6 +17,7 @@
 
 using korvo::test::ComesForward;
 using korvo::test::kPlainPage;
+using korvo::test::LoopbackHttpServer;
 using korvo::test::Minimize;
 using korvo::test::RunEventsFor;
 using korvo::test::ShellFolder;
@@ -211,7 +212,9 @@ TEST_F(MainWindowTest, SecondStartDuringStartUpExitsZero) {
 // the start page.
 TEST_F(MainWindowTest, RemoteDebuggingPortFromTheCommandLineServesDevTools) {
   ShellFolder folder(KORVO_EXECUTABLE, "<html><head><title>devtools-probe</title></head></html>");
-  const QString port = QString::number(20000 + QCoreApplication::applicationPid() % 20000);
+  // A port free now: one made from the test's process number may be the
+  // local end of some other loopback connection on a busy machine.
+  const QString port = QString::number(LoopbackHttpServer::FreePort());
   ShellProcess shell(folder, x_.display(), {"--remote-debugging-port=" + port});
   ASSERT_FALSE(FindMainWindow().isEmpty());
   QString pages;
