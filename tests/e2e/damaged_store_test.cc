@@ -138,9 +138,14 @@ TEST_P(DamagedStoreTest, IsMadeGoodAndKeepsLaterWrites) {
     ASSERT_TRUE(WaitUntil([&] { return pages.Evaluate(cookie_page, set_cookie).toBool(); },
                           std::chrono::seconds(30)));
     x.PressKeyIn(window, "alt+F4");
-    ASSERT_TRUE(shell.WaitForExit(10000))
-        << "still showing " << x.windows().ShownOf(shell.pid()).join(", ").toStdString()
-        << " (the main window " << window.toStdString() << "); " << shell.Errors().toStdString();
+    ASSERT_TRUE(shell.WaitForExit(10000)) << [&] {
+      QStringList shown;
+      for (const QString& id : x.windows().ShownOf(shell.pid()))
+        shown.append(id + " '" + x.Run("xdotool", {"getwindowname", id}) + "'");
+      return "still showing " + shown.join(", ").toStdString() + ", active " +
+             x.Run("xdotool", {"getactivewindow"}).toStdString() + ", the main window " +
+             window.toStdString() + "; " + shell.Errors().toStdString();
+    }();
     *errors = shell.Errors();
   };
 
