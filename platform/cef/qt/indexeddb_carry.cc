@@ -40,10 +40,10 @@ bool LinkOrCopy(const QString& from, const QString& to) {
          CopySynced(from, to);
 }
 
-// Puts each of the folder's files below it in place, by place_file, and
-// makes its folders; the engine's lock is its own.
-bool CopyFolder(const QString& from, const QString& to,
-                bool (*place_file)(const QString& from, const QString& to)) {
+// Makes the folder's folders below to, and puts each of its files there by
+// place_file (a copy, or a second name); the engine's lock is its own.
+bool PlaceFolder(const QString& from, const QString& to,
+                 bool (*place_file)(const QString& from, const QString& to)) {
   if (!QDir().mkpath(to)) return false;
   QDirIterator entries(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                        QDirIterator::Subdirectories);
@@ -98,8 +98,8 @@ StoreCarry CarryIndexedDb(const QString& profile_folder, const QString& from_ori
 
   QDir(staging).removeRecursively();
   // The database's copy gets the carry's write; the Blobs are only named.
-  if (!CopyFolder(from.database, staged.database, CopySynced) ||
-      (QFileInfo::exists(from.blobs) && !CopyFolder(from.blobs, staged.blobs, LinkOrCopy)))
+  if (!PlaceFolder(from.database, staged.database, CopySynced) ||
+      (QFileInfo::exists(from.blobs) && !PlaceFolder(from.blobs, staged.blobs, LinkOrCopy)))
     return NotCarried(staging, QStringLiteral("it could not be copied"));
   const std::optional<LevelDbEntries> read =
       ReadLiveEntries(staged.database, {IndexedDbDatabaseNamePrefix(from_origin)});
