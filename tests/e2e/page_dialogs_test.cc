@@ -143,10 +143,10 @@ TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
       case EndKind::kDisplayGone:
         EXPECT_TRUE(shell.ExitedNormally());
         EXPECT_EQ(shell.ExitCode(), 1);
-        // Xlib and Qt may each say it, and nothing else is said.
-        EXPECT_FALSE(errors.isEmpty());
-        for (const QString& line : errors.split('\n'))
-          EXPECT_TRUE(line.startsWith("The X11 connection broke")) << errors.toStdString();
+        // One line says it, whichever part of the shell found the break
+        // first, and nothing else is said.
+        EXPECT_TRUE(errors.startsWith("The X11 connection broke") && !errors.contains('\n'))
+            << errors.toStdString();
         x.emplace();
         ASSERT_TRUE(x->IsRunning());
         break;

@@ -41,7 +41,12 @@ bool DisplayLostInNestedLoop() {
   return InNestedLoop() && !DisplayLost() && DisplayConnectionLost();
 }
 
-void BeginEndForLostDisplay() { RequestEnd(EndCause::kDisplayLost); }
+// Said here: the loops may return and the end finish before Qt's source
+// gets to its warning.
+void BeginEndForLostDisplay() {
+  SayDisplayConnectionBroke(DisplayConnectionError());
+  RequestEnd(EndCause::kDisplayLost);
+}
 
 // An Xlib call found the connection broken; Xlib cannot be used again, so
 // nothing may go on from that call.

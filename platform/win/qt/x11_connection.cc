@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -253,6 +254,9 @@ int DisplayConnectionError() {
 }
 
 void SayDisplayConnectionBroke(int xcb_error) {
+  // Each detector that finds the break says it; the first one is enough.
+  static std::atomic<bool> said{false};
+  if (said.exchange(true)) return;
   std::fprintf(stderr, "The X11 connection broke: I/O error (code %d)\n", xcb_error);
 }
 

@@ -28,7 +28,7 @@ int DisplayConnectionError();
 inline bool DisplayConnectionLost() { return DisplayConnectionError() != 0; }
 // Says on standard error, in one line with the xcb error, that a connection
 // to the X server broke, as Qt does: "The X11 connection broke: ...". From
-// any thread.
+// any thread; once a process.
 void SayDisplayConnectionBroke(int xcb_error);
 
 namespace x11 {
