@@ -11,8 +11,8 @@
 #include "support/about_box.h"
 #include "support/desktop_user.h"
 #include "support/devtools_client.h"
-#include "support/loopback_http_server.h"
 #include "support/process_signals.h"
+#include "support/reserved_port.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest,
 TEST(KioskTest, CageShowsTheStartPageOverTheWholeOutput) {
   DesktopUser user(DesktopUser::Rights::kUnprivileged);
   ASSERT_TRUE(user.IsReady());
-  const quint16 devtools_port = LoopbackHttpServer::FreePort();
+  const quint16 devtools_port = ReservePort();
   QProcessEnvironment environment;
   environment.insert("WLR_BACKENDS", "headless");
   environment.insert("WLR_LIBINPUT_NO_DEVICES", "1");

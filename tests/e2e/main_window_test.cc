@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "support/loopback_http_server.h"
 #include "support/process_signals.h"
+#include "support/reserved_port.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -17,7 +17,7 @@
 
 using korvo::test::ComesForward;
 using korvo::test::kPlainPage;
-using korvo::test::LoopbackHttpServer;
+using korvo::test::ReservePort;
 using korvo::test::Minimize;
 using korvo::test::RunEventsFor;
 using korvo::test::ShellFolder;
@@ -212,9 +212,7 @@ TEST_F(MainWindowTest, SecondStartDuringStartUpExitsZero) {
 // the start page.
 TEST_F(MainWindowTest, RemoteDebuggingPortFromTheCommandLineServesDevTools) {
   ShellFolder folder(KORVO_EXECUTABLE, "<html><head><title>devtools-probe</title></head></html>");
-  // A port free now: one made from the test's process number may be the
-  // local end of some other loopback connection on a busy machine.
-  const QString port = QString::number(LoopbackHttpServer::FreePort());
+  const QString port = QString::number(ReservePort());
   ShellProcess shell(folder, x_.display(), {"--remote-debugging-port=" + port});
   ASSERT_FALSE(FindMainWindow().isEmpty());
   QString pages;

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "support/devtools_client.h"
-#include "support/loopback_http_server.h"
+#include "support/reserved_port.h"
 #include "support/shell_process.h"
 #include "support/wait_until.h"
 #include "support/x_session.h"
@@ -50,7 +50,7 @@ TEST_F(StorageFolderTest, KeepsItsFilesBesideItselfInAFolderNamedInBytes) {
       &install, [](const fs::path* path) { fs::remove_all(*path); });
   const auto before = Entries(root);
 
-  const quint16 port = LoopbackHttpServer::FreePort();
+  const quint16 port = ReservePort();
   ShellStart start;
   start.arguments = {"--remote-debugging-port=" + QString::number(port)};
   start.program = folder.path() + "/link/korvo";

@@ -7,6 +7,7 @@
 #include "client/main_client_handler.h"
 #include "support/in_process_shell.h"
 #include "support/loopback_http_server.h"
+#include "support/reserved_port.h"
 #include "support/wait_until.h"
 
 using namespace korvo::test;
@@ -20,7 +21,7 @@ class LoadErrorsTest : public testing::Test {
   QVariant Main(const QString& script) { return Evaluate(main_browser(), script); }
 
   QString RefusedUrl() const {
-    return QString("http://127.0.0.1:%1/missing").arg(LoopbackHttpServer::FreePort());
+    return QString("http://127.0.0.1:%1/missing").arg(ReservePort());
   }
 };
 

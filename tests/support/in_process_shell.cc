@@ -13,7 +13,7 @@
 #include "shell/engine_start.h"
 #include "shell/korvo_app.h"
 #include "support/devtools_client.h"
-#include "support/loopback_http_server.h"
+#include "support/reserved_port.h"
 #include "support/wait_until.h"
 #include "win/widget_handles.h"
 
@@ -48,7 +48,7 @@ bool StartShellInProcess() {
   // The windows are made from the executable's templates, as in the program.
   AfxSetResources(KorvoResources());
   // DevTools lets a test act on a page as the user would.
-  g_devtools_port = LoopbackHttpServer::FreePort();
+  g_devtools_port = ReservePort();
   static QByteArray devtools_switch =
       "--remote-debugging-port=" + QByteArray::number(g_devtools_port);
   static char* argv[] = {program, devtools_switch.data(), nullptr};

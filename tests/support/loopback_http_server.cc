@@ -41,12 +41,6 @@ void LoopbackHttpServer::Serve(const QString& path, const HttpReply& reply) {
   replies_.insert(path, reply);
 }
 
-quint16 LoopbackHttpServer::FreePort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();  // free again once probe closes
-}
-
 void LoopbackHttpServer::OnNewConnection() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });

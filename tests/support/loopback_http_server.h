@@ -59,9 +59,6 @@ class LoopbackHttpServer : public QObject {
   void Serve(const QString& path, const HttpReply& reply);
   int RequestCount(const QString& path) const { return request_counts_.value(path); }
 
-  // A port of 127.0.0.1 that nothing listens on right now.
-  static quint16 FreePort();
-
  private:
   void OnNewConnection();
   void OnReadyRead(QTcpSocket* socket);

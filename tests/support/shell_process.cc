@@ -1,3 +1,4 @@
+#include "support/reserved_port.h"
 #include "support/shell_process.h"
 
 #include <QDir>
@@ -6,7 +7,6 @@
 #include <QUrl>
 
 #include "support/devtools_client.h"
-#include "support/loopback_http_server.h"
 #include "support/test_files.h"
 #include "support/wait_until.h"
 
@@ -102,7 +102,7 @@ QString ShellProcess::WaitForOtherWindow(const XSession& x, const QString& main_
   return other;
 }
 
-ShellPages::ShellPages(const ShellFolder&) : port_(LoopbackHttpServer::FreePort()) {}
+ShellPages::ShellPages(const ShellFolder&) : port_(ReservePort()) {}
 
 QStringList ShellPages::arguments() const {
   return {"--remote-debugging-port=" + QString::number(port_)};

@@ -119,8 +119,8 @@ bool XSession::StartXvfb() {
   // its core one, and the server announces a new keyboard map with it.
   // Every client then reloads its map; the window manager takes its key
   // bindings down and up again, and a key pressed meanwhile (the first
-  // Alt+F4 of a session) went to the window instead. Pressed here, before
-  // any client, that change is over before the first key of a test.
+  // Alt+F4 of a session) was lost. Pressed here, before any client, that
+  // change is over before the first key of a test.
   Run("xdotool", {"key", "shift"});
   return true;
 }

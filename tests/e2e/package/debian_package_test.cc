@@ -18,7 +18,7 @@
 #include "support/about_box.h"
 #include "support/desktop_user.h"
 #include "support/devtools_client.h"
-#include "support/loopback_http_server.h"
+#include "support/reserved_port.h"
 #include "support/run_tool.h"
 #include "support/scratch_root.h"
 #include "support/shell_process.h"
@@ -29,7 +29,7 @@ using korvo::test::CloseAboutBoxWithEnter;
 using korvo::test::DebianPackageIn;
 using korvo::test::DesktopUser;
 using korvo::test::DevToolsCommand;
-using korvo::test::LoopbackHttpServer;
+using korvo::test::ReservePort;
 using korvo::test::PackageField;
 using korvo::test::PackageFiles;
 using korvo::test::RunTool;
@@ -232,7 +232,7 @@ TEST_F(DebianPackageTest, InstallsStartsFromTheMenuAndRemovesCleanly) {
   {
     DesktopUser user(DesktopUser::Rights::kUnprivileged);
     ASSERT_TRUE(user.IsReady());
-    const quint16 devtools_port = LoopbackHttpServer::FreePort();
+    const quint16 devtools_port = ReservePort();
     QProcessEnvironment devtools;
     devtools.insert("QTWEBENGINE_REMOTE_DEBUGGING", QString::number(devtools_port));
     QProcess korvo;

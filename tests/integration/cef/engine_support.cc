@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "qt/browser.h"
-#include "support/loopback_http_server.h"
 #include "support/page_script.h"
+#include "support/reserved_port.h"
 #include "support/wait_until.h"
 #include "win/widget_handles.h"
 
@@ -62,7 +62,7 @@ TestApp* StartEngine() {
   static TestApp* app = nullptr;
   if (app) return app;
   static QTemporaryDir profile_folder;
-  g_devtools_port = LoopbackHttpServer::FreePort();
+  g_devtools_port = ReservePort();
   static std::string program = "korvo_cef_integration_tests";
   static std::string devtools = "--remote-debugging-port=" + std::to_string(g_devtools_port);
   static char* argv[] = {program.data(), devtools.data(), nullptr};

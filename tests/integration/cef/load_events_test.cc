@@ -2,6 +2,7 @@
 
 #include "engine_support.h"
 #include "support/loopback_http_server.h"
+#include "support/reserved_port.h"
 #include "support/wait_until.h"
 
 namespace korvo::test {
@@ -47,7 +48,7 @@ TEST_F(LoadEventsTest, HttpErrorStatusIsALoadEnd) {
 // failed address; no document is there.
 TEST_F(LoadEventsTest, RefusedConnectionIsLoadError) {
   const std::string url =
-      "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::FreePort()) + "/nothing";
+      "http://127.0.0.1:" + std::to_string(ReservePort()) + "/nothing";
   CefRefPtr<CefBrowser> browser = OpenBrowser(parent_, client_, url);
   ASSERT_TRUE(browser);
   ASSERT_TRUE(WaitUntil([&] { return !client_->load_errors.empty(); }));
@@ -77,7 +78,7 @@ TEST_F(LoadEventsTest, LoadStringShowsHtmlAtFailedAddress) {
                       error.url);
   };
   const std::string url =
-      "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::FreePort()) + "/down";
+      "http://127.0.0.1:" + std::to_string(ReservePort()) + "/down";
   CefRefPtr<CefBrowser> browser = OpenBrowser(parent_, client_, url);
   ASSERT_TRUE(browser);
   ASSERT_TRUE(WaitUntil([&] { return !client_->load_ends.empty(); }));
