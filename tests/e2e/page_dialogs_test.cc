@@ -107,7 +107,9 @@ TEST_P(DialogEndTest, EndsCleanlyAndKeepsWhatThePageStored) {
     ShellProcess shell(folder, x->display(), pages.arguments());
     const QString main_window = shell.LoadedMainWindow(*x);
     ASSERT_FALSE(main_window.isEmpty()) << shell.Errors().toStdString();
-    pages.Evaluate("index.html", "localStorage.setItem('kept', '" + value + "'); true");
+    ASSERT_TRUE(
+        pages.Evaluate("index.html", "localStorage.setItem('kept', '" + value + "'); true").toBool())
+        << "the page did not take the value";
     ASSERT_TRUE(WaitUntil([&] { return LocalStorageOnDisk(folder, value.toLatin1()); }));
     pages.Evaluate("index.html", QString(dialog_kind.opening_script) + "; true");
     ASSERT_FALSE(shell.WaitForOtherWindow(*x, main_window).isEmpty()) << "no dialog";
