@@ -17,8 +17,8 @@
 
 using korvo::test::ComesForward;
 using korvo::test::kPlainPage;
-using korvo::test::ReservePort;
 using korvo::test::Minimize;
+using korvo::test::ReservePort;
 using korvo::test::RunEventsFor;
 using korvo::test::ShellFolder;
 using korvo::test::ShellProcess;

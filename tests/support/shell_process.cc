@@ -1,4 +1,3 @@
-#include "support/reserved_port.h"
 #include "support/shell_process.h"
 
 #include <QDir>
@@ -7,6 +6,7 @@
 #include <QUrl>
 
 #include "support/devtools_client.h"
+#include "support/reserved_port.h"
 #include "support/test_files.h"
 #include "support/wait_until.h"
 
