@@ -35,6 +35,9 @@ bool UserCanResize(const XSession& x, const QString& window) {
 }
 
 bool Minimize(const XSession& x, const QString& window) {
+  // A window just shown may still have its program's own activation on the
+  // way, which would bring it straight back once it landed.
+  if (!x.windows().AnswersPing(window, std::chrono::seconds(10))) return false;
   x.Run("xdotool", {"windowminimize", "--sync", window});
   // The window manager records the state a moment after the unmapping.
   return WaitUntil([&] { return WindowState(x, window) == kIconicState; });

@@ -1,5 +1,9 @@
 #include "support/x_windows.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <cstdlib>
 #include <cstring>
@@ -141,6 +145,53 @@ std::vector<quint32> XWindows::Numbers(xcb_window_t window, const char* property
   const auto* values = static_cast<const quint32*>(xcb_get_property_value(value.get()));
   numbers.assign(values, values + xcb_get_property_value_length(value.get()) / 4);
   return numbers;
+}
+
+bool XWindows::AnswersPing(const QString& window, std::chrono::milliseconds timeout) const {
+  const xcb_window_t id = window.toUInt(nullptr, 0);
+  const xcb_atom_t protocols = Atom("WM_PROTOCOLS"), ping = Atom("_NET_WM_PING");
+  if (!Usable() || id == XCB_NONE || protocols == XCB_ATOM_NONE || ping == XCB_ATOM_NONE)
+    return false;
+  // The answer goes to the root window, for the clients that listen there.
+  const auto listen = [&](uint32_t mask) {
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+  };
+  listen(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = id;
+  message.type = protocols;
+  // Told from the window manager's own pings by the test's process id.
+  const auto token = uint32_t(getpid());
+  message.data.data32[0] = ping;
+  message.data.data32[1] = token;
+  message.data.data32[2] = id;
+  xcb_send_event(connection_, 0, id, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection_);
+  const auto is_answer = [&](const xcb_generic_event_t* event) {
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+    const auto* answer = reinterpret_cast<const xcb_client_message_event_t*>(event);
+    return answer->type == protocols && answer->data.data32[0] == ping &&
+           answer->data.data32[1] == token && answer->data.data32[2] == id;
+  };
+  bool answered = false;
+  const QDeadlineTimer deadline(timeout);
+  while (!answered && !deadline.hasExpired() && !xcb_connection_has_error(connection_)) {
+    pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    poll(&readable, 1, int(deadline.remainingTime()));
+    while (Owned<xcb_generic_event_t> event{xcb_poll_for_event(connection_)})
+      answered = answered || is_answer(event.get());
+  }
+  listen(XCB_EVENT_MASK_NO_EVENT);
+  // Once the server has the change, no more come; what came meanwhile is
+  // no one's.
+  Owned<xcb_get_input_focus_reply_t> round_trip(
+      xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  while (Owned<xcb_generic_event_t> event{xcb_poll_for_event(connection_)}) {
+  }
+  return answered;
 }
 
 bool XWindows::Usable() const {

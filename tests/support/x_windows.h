@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -42,6 +43,10 @@ class XWindows {
   // the 32-bit values of one of its properties (_NET_FRAME_EXTENTS,
   // WM_STATE), none when it lacks the property.
   std::vector<quint32> Numbers(const QString& window, const char* property) const;
+  // Whether the window's program answers the window manager's ping
+  // (_NET_WM_PING) within the time. It handles its events in order, so it
+  // has then dealt with every one the server sent it before.
+  bool AnswersPing(const QString& window, std::chrono::milliseconds timeout) const;
 
  private:
   struct Value {
