@@ -74,55 +74,85 @@ std::optional<Frame> FirstFrame(const QByteArray& data) {
   return Frame{data.mid(offset, length), offset + length};
 }
 
+// A WebSocket to one page's DevTools target; commands go one after another.
+class TargetSession {
+ public:
+  // Connected when the page is listed and its target answers.
+  TargetSession(quint16 port, const QString& page_url) {
+    const QUrl target = FindTarget(port, page_url);
+    if (target.isEmpty()) return;
+    socket_.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!WaitUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState; })) return;
+    socket_.write("GET " + target.path().toUtf8() +
+                  " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                  "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                  "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    if (!WaitUntil([&] {
+          received_ += socket_.readAll();
+          return received_.contains("\r\n\r\n");
+        }))
+      return;
+    connected_ = received_.startsWith("HTTP/1.1 101");
+    received_.remove(0, received_.indexOf("\r\n\r\n") + 4);
+  }
+
+  bool connected() const { return connected_; }
+
+  // The reply's "result" object; empty when no reply came.
+  QJsonObject Send(const QString& method, const QJsonObject& params) {
+    if (!connected_) return {};
+    const int id = ++last_id_;
+    const QJsonObject command{{"id", id}, {"method", method}, {"params", params}};
+    socket_.write(TextFrame(QJsonDocument(command).toJson(QJsonDocument::Compact)));
+    // Events may come first; the reply carries the command's id.
+    QJsonObject reply;
+    WaitUntil([&] {
+      received_ += socket_.readAll();
+      while (const std::optional<Frame> frame = FirstFrame(received_)) {
+        received_.remove(0, frame->size);
+        const QJsonObject message = QJsonDocument::fromJson(frame->payload).object();
+        if (message.value("id").toInt() == id) {
+          reply = message.value("result").toObject();
+          return true;
+        }
+      }
+      return false;
+    });
+    return reply;
+  }
+
+ private:
+  QTcpSocket socket_;
+  QByteArray received_;
+  int last_id_ = 0;
+  bool connected_ = false;
+};
+
+QJsonValue Evaluate(TargetSession& session, const QString& script) {
+  const QJsonObject reply = session.Send("Runtime.evaluate", {{"expression", script},
+                                                              {"userGesture", true},
+                                                              {"awaitPromise", true},
+                                                              {"returnByValue", true}});
+  if (reply.contains("exceptionDetails")) return QJsonValue(QJsonValue::Undefined);
+  return reply.value("result").toObject().value("value");
+}
+
 }  // namespace
 
 QJsonObject DevToolsCommand(quint16 port, const QString& page_url, const QString& method,
                             const QJsonObject& params) {
-  const QUrl target = FindTarget(port, page_url);
-  if (target.isEmpty()) return {};
-  QTcpSocket socket;
-  socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-  if (!WaitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; })) return {};
-  socket.write("GET " + target.path().toUtf8() +
-               " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
-               "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
-  QByteArray received;
-  if (!WaitUntil([&] {
-        received += socket.readAll();
-        return received.contains("\r\n\r\n");
-      }))
-    return {};
-  if (!received.startsWith("HTTP/1.1 101")) return {};
-  received.remove(0, received.indexOf("\r\n\r\n") + 4);
-
-  const QJsonObject command{{"id", 1}, {"method", method}, {"params", params}};
-  socket.write(TextFrame(QJsonDocument(command).toJson(QJsonDocument::Compact)));
-  // Events may come first; the reply carries our id.
-  QJsonObject reply;
-  WaitUntil([&] {
-    received += socket.readAll();
-    while (const std::optional<Frame> frame = FirstFrame(received)) {
-      received.remove(0, frame->size);
-      const QJsonObject message = QJsonDocument::fromJson(frame->payload).object();
-      if (message.value("id").toInt() == 1) {
-        reply = message.value("result").toObject();
-        return true;
-      }
-    }
-    return false;
-  });
-  return reply;
+  TargetSession session(port, page_url);
+  return session.Send(method, params);
 }
 
 QJsonValue EvaluateInPage(quint16 port, const QString& page_url, const QString& script) {
-  const QJsonObject reply = DevToolsCommand(port, page_url, "Runtime.evaluate",
-                                            {{"expression", script},
-                                             {"userGesture", true},
-                                             {"awaitPromise", true},
-                                             {"returnByValue", true}});
-  if (reply.contains("exceptionDetails")) return QJsonValue(QJsonValue::Undefined);
-  return reply.value("result").toObject().value("value");
+  TargetSession session(port, page_url);
+  // DevTools lists a page by the address it is going to while it still shows
+  // the empty document it began with, where the script would run instead.
+  if (page_url != QStringLiteral("about:blank") &&
+      Evaluate(session, QStringLiteral("location.href")) == QStringLiteral("about:blank"))
+    return QJsonValue(QJsonValue::Undefined);
+  return Evaluate(session, script);
 }
 
 QStringList PageUrls(quint16 port) {

@@ -17,8 +17,8 @@ QJsonObject DevToolsCommand(quint16 port, const QString& page_url, const QString
                             const QJsonObject& params);
 
 // The value of a script run in the page, as the user would run it (with a
-// user gesture), promises awaited; undefined when the page is not there or
-// the script threw.
+// user gesture), promises awaited; undefined when the page is not there (or
+// shows as yet only the empty document it began with) or the script threw.
 QJsonValue EvaluateInPage(quint16 port, const QString& page_url, const QString& script);
 
 // The addresses of the pages (not workers or frames) that DevTools lists, in
