@@ -36,16 +36,17 @@ class ShellFolder {
   QTemporaryDir folder_;
 };
 
-// How a test changes the shell's start.
+// How a test changes the shell's start. Every member has an initializer, so
+// a start that names only the first ones ({{"--about"}}) is complete.
 struct ShellStart {
-  QStringList arguments;
+  QStringList arguments{};
   // Redirections of the standard descriptors, made by /bin/sh before it
   // becomes the shell ("<&-", "2>/dev/full").
-  QString redirections;
+  QString redirections{};
   // Set after the test's defaults; a null value removes the variable.
-  QList<QPair<QString, QString>> environment;
+  QList<QPair<QString, QString>> environment{};
   // The executable to start, if not the folder's own (a link to it, say).
-  QString program;
+  QString program{};
 };
 
 class ShellProcess {
