@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "qt/device_placement.h"
 #include "qt/frame_facts.h"
 #include "qt/outer_size.h"
 #include "qt/window_centring.h"
@@ -166,34 +167,52 @@ void ApplyDeviceGeometry(QWidget* window) {
 }
 
 // Places the window in device pixels again each time its native window
-// shows (Qt maps it at its own rounded geometry), and when a request of
-// Qt's still on its way moves it away before it got there: a few times at
-// most, so as not to fight a window manager that keeps it elsewhere. Once
-// there, a move is the user's or the window manager's, and stays.
+// shows (Qt maps it at its own rounded geometry), and mends what the window
+// manager reports of it until the placement has arrived and been left
+// (device_placement.h). The reports, not Qt's move and resize events, tell:
+// a place less than a program pixel from Qt's own brings no such event, and
+// a shell that is behind would look at where the window is by then, which
+// may be where the user has already moved it.
 class DeviceGeometryKeeper : public QObject {
  public:
-  explicit DeviceGeometryKeeper(QWidget* window) : QObject(window) {
+  explicit DeviceGeometryKeeper(QWidget* window) : QObject(window), window_(window) {
     window->installEventFilter(this);
   }
 
-  // Places the window anew, with a few corrections again.
-  void Apply(QWidget* window) {
-    corrections_left_ = kCorrections;
-    ApplyDeviceGeometry(window);
+  // The window's keeper, if it has one.
+  static DeviceGeometryKeeper* Of(QWidget* window) {
+    for (QObject* child : window->children()) {
+      if (auto* keeper = dynamic_cast<DeviceGeometryKeeper*>(child)) return keeper;
+    }
+    return nullptr;
   }
 
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* window = static_cast<QWidget*>(watched);
+  // Places the window anew, with a few corrections again.
+  void Apply() {
+    placement_ = DevicePlacement::kOnItsWay;
+    corrections_left_ = kCorrections;
+    ApplyDeviceGeometry(window_);
+  }
+
+  void Reported(const QRect& device) {
+    const WindowGeometry* geometry = GeometryOf(window_);
+    if (!geometry || !geometry->device_geometry || !window_->isVisible()) return;
+    const DevicePlacementMove move = NextDevicePlacement(
+        placement_, ReportOf(*geometry->device_geometry, device, window_->devicePixelRatioF()),
+        corrections_left_ > 0);
+    placement_ = move.next;
+    if (!move.place_again) return;
+    --corrections_left_;
+    ApplyDeviceGeometry(window_);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
     switch (event->type()) {
       case QEvent::Show:
-        Apply(window);
+        Apply();
         break;
       case QEvent::WinIdChange:
-        if (window->isVisible()) Apply(window);
-        break;
-      case QEvent::Move:
-      case QEvent::Resize:
-        if (corrections_left_ > 0 && window->isVisible()) Correct(window);
+        if (window_->isVisible()) Apply();
         break;
       default:
         break;
@@ -202,19 +221,17 @@ class DeviceGeometryKeeper : public QObject {
   }
 
  private:
-  void Correct(QWidget* window) {
-    const WindowGeometry* geometry = GeometryOf(window);
-    if (geometry && DeviceClientRectOf(window) == geometry->device_geometry) {
-      corrections_left_ = 0;
-    } else {
-      --corrections_left_;
-      ApplyDeviceGeometry(window);
-    }
-  }
-
   static constexpr int kCorrections = 3;
+  QWidget* const window_;  // the parent
+  DevicePlacement placement_ = DevicePlacement::kOnItsWay;
   int corrections_left_ = kCorrections;
 };
+
+void OnPlacementReport(x11::XWindow window, int x, int y, int width, int height) {
+  QWidget* widget = QWidget::find(WId(window));
+  if (DeviceGeometryKeeper* keeper = widget ? DeviceGeometryKeeper::Of(widget) : nullptr)
+    keeper->Reported(QRect(x, y, width, height));
+}
 
 }  // namespace
 
@@ -238,12 +255,12 @@ void KeepDeviceGeometry(QWidget* window, const QRect& device) {
   WindowGeometry* geometry = GeometryOf(window);
   if (!geometry) return;
   geometry->device_geometry = device;
-  DeviceGeometryKeeper* keeper = nullptr;
-  for (QObject* child : window->children()) {
-    if (auto* existing = dynamic_cast<DeviceGeometryKeeper*>(child)) keeper = existing;
-  }
+  // Taken from the first window placed so on.
+  [[maybe_unused]] static const bool receiving =
+      (x11::ReceivePlacementReports(OnPlacementReport), true);
+  DeviceGeometryKeeper* keeper = DeviceGeometryKeeper::Of(window);
   if (!keeper) keeper = new DeviceGeometryKeeper(window);
-  if (window->isVisible()) keeper->Apply(window);
+  if (window->isVisible()) keeper->Apply();
 }
 
 }  // namespace korvo::win

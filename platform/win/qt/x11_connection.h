@@ -2,7 +2,8 @@
 // display platform and the small requests the window layer makes
 // (properties, the client list, frames, activation) in x11_connection.cc;
 // the events it takes before Qt (client messages, close requests, the root
-// window's property changes) in x11_events.cc. Everything here but the
+// window's property changes, the window manager's placement reports) in
+// x11_events.cc. Everything here but the
 // platform choice does nothing without the xcb platform. Only used on the UI
 // thread.
 #pragma once
@@ -96,6 +97,13 @@ void ReceivePostedMessages(PostedMessageReceiver receiver);
 // returns whether it took the request.
 using CloseRequestReceiver = bool (*)(XWindow window);
 void ReceiveCloseRequests(CloseRequestReceiver receiver);
+
+// The window manager's reports of where it has put this process's windows
+// (the ConfigureNotify it sends a client it has moved, ICCCM 4.1.5): the
+// client area in root coordinates and device pixels, to the receiver in the
+// order they came, before Qt sees them.
+using PlacementReceiver = void (*)(XWindow window, int x, int y, int width, int height);
+void ReceivePlacementReports(PlacementReceiver receiver);
 
 }  // namespace x11
 }  // namespace korvo::win

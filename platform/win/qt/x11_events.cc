@@ -1,6 +1,6 @@
 // Events from the X server that the window layer takes before Qt sees them:
-// messages from other processes, the window manager's close requests, and
-// changes of the root window's properties.
+// messages from other processes, the window manager's close requests and
+// placement reports, and changes of the root window's properties.
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -88,6 +88,26 @@ class RootPropertyFilter : public QAbstractNativeEventFilter {
   void (*const changed_)();
 };
 
+class PlacementFilter : public QAbstractNativeEventFilter {
+ public:
+  explicit PlacementFilter(PlacementReceiver receiver) : receiver_(receiver) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* event, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    // Sent by a client (the window manager), with the place in root
+    // coordinates; the server's own gives the place inside the frame.
+    if (generic->response_type != (XCB_CONFIGURE_NOTIFY | 0x80)) return false;
+    const auto* notify = static_cast<const xcb_configure_notify_event_t*>(event);
+    if (notify->event == notify->window)
+      receiver_(notify->window, notify->x, notify->y, notify->width, notify->height);
+    return false;
+  }
+
+ private:
+  PlacementReceiver receiver_;
+};
+
 }  // namespace
 
 void SendPostedMessage(XWindow window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -138,6 +158,13 @@ void ReceiveCloseRequests(CloseRequestReceiver receiver) {
   if (!Connection()) return;
   // Lives as long as the application.
   static CloseRequestFilter filter(receiver);
+  qApp->installNativeEventFilter(&filter);
+}
+
+void ReceivePlacementReports(PlacementReceiver receiver) {
+  if (!Connection()) return;
+  // Lives as long as the application.
+  static PlacementFilter filter(receiver);
   qApp->installNativeEventFilter(&filter);
 }
 
