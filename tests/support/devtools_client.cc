@@ -77,7 +77,7 @@ std::optional<Frame> FirstFrame(const QByteArray& data) {
 // A WebSocket to one page's DevTools target; commands go one after another.
 class TargetSession {
  public:
-  // Connected when the page is listed and its target answers.
+  // Commands go out only when the page is listed and its target answers.
   TargetSession(quint16 port, const QString& page_url) {
     const QUrl target = FindTarget(port, page_url);
     if (target.isEmpty()) return;
@@ -95,8 +95,6 @@ class TargetSession {
     connected_ = received_.startsWith("HTTP/1.1 101");
     received_.remove(0, received_.indexOf("\r\n\r\n") + 4);
   }
-
-  bool connected() const { return connected_; }
 
   // The reply's "result" object; empty when no reply came.
   QJsonObject Send(const QString& method, const QJsonObject& params) {

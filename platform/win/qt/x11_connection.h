@@ -3,9 +3,8 @@
 // (properties, the client list, frames, activation) in x11_connection.cc;
 // the events it takes before Qt (client messages, close requests, the root
 // window's property changes, the window manager's placement reports) in
-// x11_events.cc. Everything here but the
-// platform choice does nothing without the xcb platform. Only used on the UI
-// thread.
+// x11_events.cc. Everything here but the platform choice does nothing
+// without the xcb platform. Only used on the UI thread.
 #pragma once
 
 #include <cstdint>
